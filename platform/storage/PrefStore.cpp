@@ -1,0 +1,570 @@
+// The preference store on SQLite: opening and checking the file, setting a damaged one aside, typed writes.
+#include "platform/storage/PrefStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+namespace mc {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+// Only another process (a second game instance, a tool) can hold the lock; a failed write is retried later.
+constexpr int kBusyTimeoutMs = 100;
+
+// WITHOUT ROWID: the key is the table, so there is no second index to drift out of step with it.
+// value has no declared type, so each value keeps the storage class it was bound with.
+std::string CreateSchemaSql() {
+  return "BEGIN IMMEDIATE;"
+         "CREATE TABLE IF NOT EXISTS prefs ("
+         "  key TEXT PRIMARY KEY NOT NULL,"
+         "  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+         "  value"
+         ") WITHOUT ROWID;"
+         "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
+         "COMMIT;";
+}
+
+// Files SQLite keeps beside the database; they belong to it and move with it.
+constexpr const char* kCompanions[] = {"-wal", "-journal", "-shm"};
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Moves without ever replacing an existing file. Returns 0 or an errno value.
+int MoveNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // Filesystems without an atomic no-replace rename; only this process names files "*.corrupt-*".
+  if (Exists(to)) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Makes renames and newly created files in the folder survive a power cut.
+void SyncFolder(const std::string& file) {
+  std::string dir = std::filesystem::path(file).parent_path().string();
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::gmtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+  return text;
+}
+
+// What the file looks like before SQLite touches it, so that garbage is never opened (and maybe written) by it.
+enum class FileState { Missing, Empty, Database, Damaged, Unreadable };
+
+FileState InspectFile(const std::string& path, std::string& reason) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return FileState::Missing;
+    reason = std::strerror(errno);
+    return FileState::Unreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = "not a regular file";
+    return FileState::Damaged;
+  }
+  if (st.st_size == 0) return FileState::Empty;
+  // The smallest database is one 512-byte page that starts with this header.
+  static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  char head[sizeof kMagic] = {};
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return FileState::Unreadable;
+  }
+  ssize_t got = ::read(fd, head, sizeof head);
+  int read_errno = errno;
+  ::close(fd);
+  if (got < 0) {
+    reason = std::strerror(read_errno);
+    return FileState::Unreadable;
+  }
+  if (got != static_cast<ssize_t>(sizeof head) || std::memcmp(head, kMagic, sizeof head) != 0) {
+    reason = "not an SQLite database";
+    return FileState::Damaged;
+  }
+  if (st.st_size < 512) {
+    reason = "truncated to " + std::to_string(st.st_size) + " bytes";
+    return FileState::Damaged;
+  }
+  return FileState::Database;
+}
+
+bool IsDamageCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+// Statement for the checks at open; the write statements live as long as the connection.
+class Query {
+ public:
+  Query(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Query() { sqlite3_finalize(stmt_); }
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step() {
+    if (rc_ == SQLITE_OK || rc_ == SQLITE_ROW) rc_ = sqlite3_step(stmt_);
+    return rc_;
+  }
+  int Rc() const { return rc_; }
+  sqlite3_stmt* Get() const { return stmt_; }
+  std::string Text(int col) const {
+    const unsigned char* text = sqlite3_column_text(stmt_, col);
+    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt_, col)) : std::string();
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_OK;
+};
+
+int Run(sqlite3_stmt* stmt) {
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return rc;
+}
+
+const char* TypeName(const std::variant<int, float, std::string>& value) {
+  switch (value.index()) {
+    case 0: return "int";
+    case 1: return "float";
+    default: return "string";
+  }
+}
+
+}  // namespace
+
+PrefStore::PrefStore(Log& log) : log_(log) {}
+
+PrefStore::~PrefStore() { Close(); }
+
+bool PrefStore::Open(const std::string& path) {
+  Close();
+  path_ = path;
+  if (path_.empty()) {
+    log_.Error("Preference store: no file path given; progress is kept in memory only");
+    return false;
+  }
+  std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+      log_.Error("Preference store: cannot create folder '" + folder.string() + "' (" + ec.message() +
+                 "); progress is kept in memory only");
+      return false;
+    }
+  }
+
+  std::string reason;
+  FileState state = InspectFile(path_, reason);
+  if (state == FileState::Unreadable) {
+    log_.Error("Preference store '" + path_ + "' cannot be read (" + reason +
+               "); leaving it untouched and keeping progress in memory only");
+    return false;
+  }
+  if (state == FileState::Missing || state == FileState::Empty) {
+    // A journal without its database would be replayed into the new file; it belongs to something lost.
+    for (const char* suffix : {"-wal", "-journal"}) {
+      if (Exists(path_ + suffix)) {
+        state = FileState::Damaged;
+        reason = std::string("'") + path_ + suffix + "' was left without its database";
+      }
+    }
+  }
+  if (state == FileState::Damaged && !SetAside(reason)) return false;
+
+  bool created = false;
+  Verdict verdict = OpenDatabase(created);
+  if (verdict.outcome == Outcome::Damaged) {
+    CloseDatabase(false);
+    if (!SetAside(verdict.reason)) return false;
+    verdict = OpenDatabase(created);
+  }
+  if (verdict.outcome != Outcome::Ok) {
+    CloseDatabase(false);
+    values_.clear();
+    log_.Error("Preference store '" + path_ + "' cannot be used (" + verdict.reason +
+               "); leaving it untouched and keeping progress in memory only");
+    return false;
+  }
+  if (created) SyncFolder(path_);
+  return true;
+}
+
+PrefStore::Verdict PrefStore::OpenDatabase(bool& created) {
+  created = !Exists(path_);
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return {IsDamageCode(rc) ? Outcome::Damaged : Outcome::Unusable, message};
+  }
+  // Closing normally folds the journal into the file; a file under suspicion must not be written that way.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (sqlite3_db_readonly(db_, "main") == 1) return {Outcome::Unusable, "the file is read-only"};
+
+  {
+    // The store is small, so the full check (pages, b-tree order, constraints) costs little at start-up.
+    Query check(db_, "PRAGMA integrity_check(1)");
+    rc = check.Step();
+    if (rc == SQLITE_ROW) {
+      std::string result = check.Text(0);
+      std::replace(result.begin(), result.end(), '\n', ' ');
+      if (result != "ok") return {Outcome::Damaged, "integrity check failed: " + result};
+    } else {
+      return {IsDamageCode(rc) ? Outcome::Damaged : Outcome::Unusable, sqlite3_errmsg(db_)};
+    }
+  }
+
+  bool fresh = false;
+  Verdict schema = CheckSchema(fresh);
+  if (schema.outcome != Outcome::Ok) return schema;
+
+  // WAL: a write appends to the journal and syncs it once, where a rollback journal needs several syncs and a
+  // file create/delete per write; a crash keeps every committed write. FULL syncs the journal at each commit.
+  {
+    Query mode(db_, "PRAGMA journal_mode = WAL");
+    if (mode.Step() != SQLITE_ROW) {
+      return {IsDamageCode(mode.Rc()) ? Outcome::Damaged : Outcome::Unusable, sqlite3_errmsg(db_)};
+    }
+    if (mode.Text(0) != "wal") {
+      log_.Warning("Preference store '" + path_ + "': write-ahead journal unavailable, using the '" +
+                   mode.Text(0) + "' journal");
+    }
+  }
+  // fullfsync matters on Apple systems only, where a plain fsync does not reach the disk.
+  rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL; PRAGMA fullfsync = ON;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return {Outcome::Unusable, sqlite3_errmsg(db_)};
+
+  if (fresh) {
+    rc = sqlite3_exec(db_, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string message = sqlite3_errmsg(db_);
+      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return {Outcome::Unusable, "cannot create the table: " + message};
+    }
+  }
+
+  Verdict loaded = LoadValues();
+  if (loaded.outcome != Outcome::Ok) return loaded;
+
+  struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } statements[] = {
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+      {&upsert_,
+       "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&erase_, "DELETE FROM prefs WHERE key = ?1"},
+      {&erase_all_, "DELETE FROM prefs"},
+  };
+  for (auto& [stmt, sql] : statements) {
+    rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    if (rc != SQLITE_OK) return {Outcome::Unusable, sqlite3_errmsg(db_)};
+  }
+  return {};
+}
+
+// Only a file whose layout is exactly ours is ever written to.
+PrefStore::Verdict PrefStore::CheckSchema(bool& fresh) {
+  int version = 0;
+  {
+    Query query(db_, "PRAGMA user_version");
+    if (query.Step() != SQLITE_ROW) return {IsDamageCode(query.Rc()) ? Outcome::Damaged : Outcome::Unusable,
+                                            sqlite3_errmsg(db_)};
+    version = sqlite3_column_int(query.Get(), 0);
+  }
+  std::vector<std::string> objects;
+  {
+    Query query(db_, "SELECT type || ' ' || name FROM sqlite_master ORDER BY name");
+    while (query.Step() == SQLITE_ROW) objects.push_back(query.Text(0));
+    if (query.Rc() != SQLITE_DONE) return {IsDamageCode(query.Rc()) ? Outcome::Damaged : Outcome::Unusable,
+                                           sqlite3_errmsg(db_)};
+  }
+  if (version == 0 && objects.empty()) {
+    fresh = true;
+    return {};
+  }
+  if (version > kSchemaVersion) {
+    // Written by a newer game: not damaged, so it stays where it is for that game to find.
+    return {Outcome::Unusable, "written by a newer version of the game (schema version " +
+                                   std::to_string(version) + ")"};
+  }
+  // Future schema versions migrate from the older ones here.
+  if (version == 0) return {Outcome::Damaged, "not a preference store: it holds other tables"};
+  if (version != kSchemaVersion) return {Outcome::Damaged, "invalid schema version " + std::to_string(version)};
+  if (objects != std::vector<std::string>{"table prefs"}) {
+    return {Outcome::Damaged, "unexpected tables in the file"};
+  }
+  std::vector<std::string> columns;
+  {
+    Query query(db_, "SELECT name || ' ' || type || ' ' || pk FROM pragma_table_info('prefs') ORDER BY cid");
+    while (query.Step() == SQLITE_ROW) columns.push_back(query.Text(0));
+    if (query.Rc() != SQLITE_DONE) return {IsDamageCode(query.Rc()) ? Outcome::Damaged : Outcome::Unusable,
+                                           sqlite3_errmsg(db_)};
+  }
+  if (columns != std::vector<std::string>{"key TEXT 1", "type TEXT 0", "value  0"}) {
+    return {Outcome::Damaged, "the prefs table has an unexpected layout"};
+  }
+  return {};
+}
+
+PrefStore::Verdict PrefStore::LoadValues() {
+  values_.clear();
+  Query query(db_, "SELECT key, type, value FROM prefs");
+  while (query.Step() == SQLITE_ROW) {
+    sqlite3_stmt* row = query.Get();
+    std::string key = query.Text(0);
+    std::string type = query.Text(1);
+    int storage = sqlite3_column_type(row, 2);
+    if (type == "int" && storage == SQLITE_INTEGER) {
+      sqlite3_int64 value = sqlite3_column_int64(row, 2);
+      if (value >= INT_MIN && value <= INT_MAX) {
+        values_.emplace(std::move(key), static_cast<int>(value));
+        continue;
+      }
+    } else if (type == "float" && storage == SQLITE_FLOAT) {
+      values_.emplace(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
+      continue;
+    } else if (type == "float" && storage == SQLITE_NULL) {
+      // SQLite stores NaN as NULL.
+      values_.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+      continue;
+    } else if (type == "string" && storage == SQLITE_TEXT) {
+      values_.emplace(std::move(key), query.Text(2));
+      continue;
+    }
+    values_.clear();
+    return {Outcome::Damaged, "key '" + key + "' holds a value that is not a valid " + type};
+  }
+  if (query.Rc() != SQLITE_DONE) {
+    values_.clear();
+    return {IsDamageCode(query.Rc()) ? Outcome::Damaged : Outcome::Unusable, sqlite3_errmsg(db_)};
+  }
+  return {};
+}
+
+void PrefStore::CloseDatabase(bool checkpoint) {
+  for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &erase_all_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (!db_) return;
+  if (checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+// Moves the file and its companions to "<path>.corrupt-<UTC time>[-N]". On failure nothing at the original
+// path may be written, so the store stays closed.
+bool PrefStore::SetAside(const std::string& reason) {
+  std::vector<std::string> suffixes;
+  if (Exists(path_)) suffixes.push_back("");
+  for (const char* companion : kCompanions) {
+    if (Exists(path_ + companion)) suffixes.push_back(companion);
+  }
+  if (suffixes.empty()) return true;
+  std::string base_name = path_ + ".corrupt-" + UtcStamp();
+  std::string moved;
+  std::string failure;
+  for (int attempt = 1; attempt <= 1000 && failure.empty(); ++attempt) {
+    std::string base = attempt == 1 ? base_name : base_name + "-" + std::to_string(attempt);
+    bool taken = false;
+    for (const std::string& suffix : suffixes) taken = taken || Exists(base + suffix);
+    if (taken) continue;
+    size_t done = 0;
+    for (; done < suffixes.size(); ++done) {
+      const std::string& suffix = suffixes[done];
+      int err = MoveNoReplace(path_ + suffix, base + suffix);
+      if (err == EEXIST && done == 0) break;  // someone took the name just now; try the next one
+      if (err != 0) {
+        failure = "cannot move '" + path_ + suffix + "' to '" + base + suffix + "': " + std::strerror(err);
+        break;
+      }
+      moved += (moved.empty() ? "moved '" : ", '") + path_ + suffix + "' to '" + base + suffix + "'";
+    }
+    if (done == suffixes.size()) {
+      SyncFolder(path_);
+      log_.Error("Preference store '" + path_ + "' is damaged (" + reason + "); " + moved +
+                 " and starting with an empty store");
+      return true;
+    }
+  }
+  if (failure.empty()) failure = "no free name beside it";
+  SyncFolder(path_);
+  log_.Error("Preference store '" + path_ + "' is damaged (" + reason + ") and could not be set aside (" + failure +
+             (moved.empty() ? "" : "; " + moved) +
+             "); leaving it untouched and keeping progress in memory only");
+  return false;
+}
+
+const PrefStore::Value* PrefStore::Find(const std::string& key) const {
+  if (!db_) WarnNotOpen();
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+int PrefStore::GetInt(const std::string& key, int fallback) const {
+  const Value* value = Find(key);
+  const int* typed = value ? std::get_if<int>(value) : nullptr;
+  return typed ? *typed : fallback;
+}
+
+float PrefStore::GetFloat(const std::string& key, float fallback) const {
+  const Value* value = Find(key);
+  const float* typed = value ? std::get_if<float>(value) : nullptr;
+  return typed ? *typed : fallback;
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& fallback) const {
+  const Value* value = Find(key);
+  const std::string* typed = value ? std::get_if<std::string>(value) : nullptr;
+  return typed ? *typed : fallback;
+}
+
+bool PrefStore::HasKey(const std::string& key) const { return Find(key) != nullptr; }
+
+void PrefStore::SetInt(const std::string& key, int value) { Put(key, value); }
+
+void PrefStore::SetFloat(const std::string& key, float value) { Put(key, value); }
+
+void PrefStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+
+void PrefStore::Put(const std::string& key, Value value) {
+  values_.insert_or_assign(key, std::move(value));
+  Persist(key);
+}
+
+void PrefStore::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  Persist(key);
+}
+
+void PrefStore::DeleteAll() {
+  values_.clear();
+  if (!db_) {
+    WarnNotOpen();
+    return;
+  }
+  pending_.clear();
+  pending_clear_ = true;
+  SavePending();
+}
+
+void PrefStore::Flush() {
+  if (!db_) return;
+  SavePending();
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void PrefStore::Persist(const std::string& key) {
+  if (!db_) {
+    WarnNotOpen();
+    return;
+  }
+  pending_.insert(key);
+  SavePending();
+}
+
+// One transaction holds this write and any earlier one that failed, so the file always matches a state the
+// cache has been in.
+bool PrefStore::SavePending() {
+  if (!pending_clear_ && pending_.empty()) return true;
+  int rc = Run(begin_);
+  if (rc == SQLITE_DONE && pending_clear_) rc = Run(erase_all_);
+  for (auto it = pending_.begin(); rc == SQLITE_DONE && it != pending_.end(); ++it) rc = SaveKey(*it);
+  if (rc == SQLITE_DONE) rc = Run(commit_);
+  if (rc != SQLITE_DONE) {
+    std::string message = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) Run(rollback_);
+    if (!save_failing_) {
+      save_failing_ = true;
+      log_.Error("Preference store '" + path_ + "': cannot save (" + message +
+                 "); keeping changes in memory and retrying with the next write");
+    }
+    return false;
+  }
+  pending_.clear();
+  pending_clear_ = false;
+  if (save_failing_) {
+    save_failing_ = false;
+    log_.Info("Preference store '" + path_ + "': saving again, earlier changes are now saved");
+  }
+  return true;
+}
+
+int PrefStore::SaveKey(const std::string& key) {
+  auto it = values_.find(key);
+  sqlite3_stmt* stmt = it == values_.end() ? erase_ : upsert_;
+  // Keys and values are always bound, never written into the SQL text.
+  sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (it != values_.end()) {
+    const Value& value = it->second;
+    sqlite3_bind_text(stmt, 2, TypeName(value), -1, SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&value)) {
+      sqlite3_bind_int(stmt, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      sqlite3_bind_double(stmt, 3, *f);
+    } else {
+      const std::string& s = std::get<std::string>(value);
+      sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+  }
+  return Run(stmt);
+}
+
+void PrefStore::WarnNotOpen() const {
+  if (warned_not_open_) return;
+  warned_not_open_ = true;
+  log_.Warning("Preference store is not open; values are kept in memory for this session only");
+}
+
+void PrefStore::Close() {
+  if (db_ && !SavePending()) {
+    log_.Error("Preference store '" + path_ + "': " + std::to_string(pending_.size() + (pending_clear_ ? 1 : 0)) +
+               " change(s) could not be saved before closing");
+  }
+  CloseDatabase(true);
+  values_.clear();
+  pending_.clear();
+  pending_clear_ = false;
+  save_failing_ = false;
+  warned_not_open_ = false;
+  path_.clear();
+}
+
+}  // namespace mc
