@@ -1,0 +1,93 @@
+// Transform: local pose (position, rotation, scale) under an optional parent, and the world pose derived
+// from it.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace mc {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& Owner() const { return owner_; }
+
+  Vec3 LocalPosition() const { return local_position_; }
+  Quat LocalRotation() const { return local_rotation_; }
+  Vec3 LocalScale() const { return local_scale_; }
+  void SetLocalPosition(const Vec3& p);
+  void SetLocalRotation(const Quat& q);
+  void SetLocalScale(const Vec3& s);
+  Vec3 LocalEulerAngles() const { return mc::EulerAngles(local_rotation_); }
+  void SetLocalEulerAngles(const Vec3& deg) { SetLocalRotation(Euler(deg)); }
+
+  Vec3 Position() const;
+  Quat Rotation() const;
+  Vec3 LossyScale() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  Vec3 EulerAngles() const { return mc::EulerAngles(Rotation()); }
+  void SetEulerAngles(const Vec3& deg) { SetRotation(Euler(deg)); }
+
+  Vec3 Forward() const { return Rotation() * axis::Forward; }
+  Vec3 Right() const { return Rotation() * axis::Right; }
+  Vec3 Up() const { return Rotation() * axis::Up; }
+  void SetForward(const Vec3& forward) { SetRotation(LookRotation(forward)); }
+  void LookAt(const Vec3& target, const Vec3& up = axis::Up);
+
+  void Translate(const Vec3& delta, Space space = Space::Self);
+  void Rotate(const Vec3& euler_deg, Space space = Space::Self);
+  void RotateAround(const Vec3& point, const Vec3& axis, float deg);
+
+  Mat4 LocalToWorld() const;
+  Mat4 WorldToLocal() const;
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
+  Vec3 InverseTransformDirection(const Vec3& d) const { return Inverse(Rotation()) * d; }
+  Vec3 TransformVector(const Vec3& v) const;  // rotation and scale, no translation
+  Vec3 InverseTransformVector(const Vec3& v) const;
+
+  Transform* Parent() const { return parent_; }
+  // keep_world: the object stays where it is in the world; otherwise its local pose is kept.
+  void SetParent(Transform* parent, bool keep_world = true);
+  Transform& Root();
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;  // null for an index out of range
+  const std::vector<Transform*>& Children() const { return children_; }
+  // Direct child by name, or a path "a/b/c" of names.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+
+  // Set whenever this transform or an ancestor is written; readers that mirror poses (physics) clear it.
+  bool HasChanged() const { return has_changed_; }
+  void ClearChanged() { has_changed_ = false; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void MarkChanged();
+  void Detach();
+
+  GameObject& owner_;
+  Vec3 local_position_{0.0f};
+  Quat local_rotation_{1, 0, 0, 0};
+  Vec3 local_scale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  bool has_changed_ = true;
+};
+
+}  // namespace mc

@@ -1,0 +1,100 @@
+// Transform hierarchy and component lookups.
+#include "tests/support/HeadlessWorld.h"
+
+namespace mc::test {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(Transform, WorldPoseFollowsParentAndConvertsPoints) {
+  HeadlessWorld world;
+  GameObject& parent = world.Create("p");
+  GameObject& child = world.engine.CreateObject("c", &parent.GetTransform());
+  Transform& p = parent.GetTransform();
+  Transform& c = child.GetTransform();
+  p.SetPosition({10, 0, 0});
+  p.SetRotation(Euler(0, 90, 0));  // yaw right: local forward becomes world +X
+  c.SetLocalPosition({0, 0, 2});
+  ExpectNear(p.Forward(), {1, 0, 0});
+  ExpectNear(p.Right(), {0, 0, -1});
+  ExpectNear(c.Position(), {12, 0, 0});
+  ExpectNear(p.InverseTransformPoint(c.Position()), {0, 0, 2});
+  ExpectNear(p.TransformDirection({0, 0, 1}), {1, 0, 0});
+
+  p.SetLocalScale({2, 2, 2});
+  ExpectNear(c.Position(), {14, 0, 0});
+  c.SetPosition({10, 4, 0});
+  ExpectNear(c.LocalPosition(), {0, 2, 0});
+}
+
+TEST(Transform, SetParentKeepsWorldPoseOrLocalPose) {
+  HeadlessWorld world;
+  Transform& a = world.Create("a").GetTransform();
+  Transform& b = world.Create("b").GetTransform();
+  a.SetPosition({5, 0, 0});
+  b.SetPosition({1, 1, 1});
+  b.SetParent(&a, true);
+  ExpectNear(b.Position(), {1, 1, 1});
+  ExpectNear(b.LocalPosition(), {-4, 1, 1});
+  b.SetParent(nullptr, true);
+  b.SetParent(&a, false);
+  ExpectNear(b.LocalPosition(), {1, 1, 1});
+  ExpectNear(b.Position(), {6, 1, 1});
+  EXPECT_EQ(a.GetChild(0), &b);
+  EXPECT_EQ(a.GetChild(1), nullptr);
+  EXPECT_EQ(a.Find("b"), &b);
+  a.SetParent(&b);  // a cycle is refused
+  EXPECT_EQ(a.Parent(), nullptr);
+}
+
+TEST(Transform, LookAtAndLookRotation) {
+  HeadlessWorld world;
+  Transform& t = world.Create().GetTransform();
+  t.SetPosition({0, 0, 0});
+  t.LookAt({0, 0, -5});
+  ExpectNear(t.Forward(), {0, 0, -1});
+  ExpectNear(t.Up(), {0, 1, 0});
+  t.LookAt({3, 0, 0});
+  ExpectNear(t.Forward(), {1, 0, 0});
+  ExpectNear(EulerAngles(Euler(10, 20, 30)), {10, 20, 30});
+}
+
+struct Damageable {
+  virtual ~Damageable() = default;
+  virtual void Hit() = 0;
+};
+struct Target : Component, Damageable {
+  void Hit() override { ++hits; }
+  int hits = 0;
+};
+struct Marker : Component {};
+
+TEST(Transform, ComponentLookupByTypeInterfaceAncestorsDescendantsAndScene) {
+  HeadlessWorld world;
+  GameObject& root = world.Create("root");
+  GameObject& mid = world.engine.CreateObject("mid", &root.GetTransform());
+  GameObject& leaf = world.engine.CreateObject("leaf", &mid.GetTransform());
+  auto& target = root.AddComponent<Target>();
+  leaf.AddComponent<Marker>();
+  leaf.SetTag("Enemy");
+
+  EXPECT_EQ(leaf.GetComponentInParent<Damageable>(), &target);
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), leaf.GetComponent<Marker>());
+  EXPECT_EQ(mid.GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(world.engine.FindFirst<Damageable>(), &target);
+  EXPECT_EQ(world.engine.FindWithTag("Enemy"), &leaf);
+
+  mid.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_NE(root.GetComponentInChildren<Marker>(true), nullptr);
+  EXPECT_EQ(world.engine.FindWithTag("Enemy"), nullptr);
+  EXPECT_EQ(world.engine.FindAll<Marker>().size(), 0u);
+  EXPECT_EQ(world.engine.FindAll<Marker>(true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace mc::test
