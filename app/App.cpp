@@ -1,0 +1,142 @@
+// Start-up, the headless frame loop and shutdown.
+#include "app/App.h"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/DataDir.h"
+#include "app/FrameLoop.h"
+#include "app/ScriptPlayer.h"
+#include "app/SettingsFile.h"
+#include "app/Trace.h"
+#include "content/Scenes.h"
+#include "platform/runtime/Engine.h"
+
+namespace mc {
+
+namespace {
+
+constexpr int kBadInput = 2;
+constexpr int kStartupFailure = 1;
+
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+void OnStopSignal(int signal) { g_stop_signal = signal; }
+
+// An unbounded run ends on Ctrl-C or a termination request with the usual shutdown.
+class StopSignals {
+ public:
+  StopSignals() {
+    g_stop_signal = 0;
+    previous_int_ = std::signal(SIGINT, OnStopSignal);
+    previous_term_ = std::signal(SIGTERM, OnStopSignal);
+  }
+  ~StopSignals() {
+    std::signal(SIGINT, previous_int_);
+    std::signal(SIGTERM, previous_term_);
+  }
+  int Received() const { return g_stop_signal; }
+
+ private:
+  void (*previous_int_)(int);
+  void (*previous_term_)(int);
+};
+
+// Messages about an input file start with "FILE:" (and the line), the form editors jump to.
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return code;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+  OptionsResult parsed = ParseOptions(argc, argv);
+  if (parsed.exit_code) {
+    std::fputs(parsed.message.c_str(), *parsed.exit_code == 0 ? stdout : stderr);
+    return *parsed.exit_code;
+  }
+  return RunWithOptions(std::move(parsed.options));
+}
+
+int RunWithOptions(AppOptions options) {
+  if (!options.headless) {
+    // The window and sound arrive with the renderer; until then every run is a headless one.
+    std::fprintf(stderr, "mechcity: this build has no window yet; running headless (--headless works)\n");
+    options.headless = true;
+  }
+
+  // Everything that can be wrong with the input is checked before the engine exists.
+  std::string error;
+  SettingsMap settings;
+  if (!options.settings_file.empty()) {
+    auto loaded = LoadSettingsFile(options.settings_file, error);
+    if (!loaded) return Fail(kBadInput, error);
+    settings = std::move(*loaded);
+  }
+  std::vector<ScriptCommand> script;
+  if (!options.script_file.empty()) {
+    auto loaded = LoadScriptFile(options.script_file, error);
+    if (!loaded) return Fail(kBadInput, error);
+    script = std::move(*loaded);
+  }
+  auto data_dir = ResolveDataDir(options.data_dir, error);
+  if (!data_dir) return Fail(kStartupFailure, "mechcity: " + error);
+
+  std::ofstream trace_file;
+  std::ostream* trace_out = nullptr;
+  if (options.trace_file == "-") {
+    trace_out = &std::cout;
+  } else if (!options.trace_file.empty()) {
+    trace_file.open(options.trace_file, std::ios::trunc);
+    if (!trace_file) return Fail(kBadInput, options.trace_file + ": cannot open trace file for writing");
+    trace_out = &trace_file;
+  }
+
+  Engine engine(EngineOptions{options.seed, options.headless});
+  Log& log = engine.GetLog();
+  log.AddSink(ConsoleSink(LogLevel::Info));
+  const std::string log_path = (std::filesystem::path(*data_dir) / "mechcity.log").string();
+  auto file_sink = std::make_shared<FileSink>(log_path);
+  if (file_sink->IsOpen())
+    log.AddSink([file_sink](const LogRecord& record) { (*file_sink)(record); });
+  // Declared after the engine so that it detaches before the engine goes.
+  std::optional<Trace> trace;
+  if (trace_out) trace.emplace(engine, *trace_out);
+
+  log.Info("mechcity starting (seed " + std::to_string(options.seed) + ", data dir " + *data_dir + ")");
+  if (!file_sink->IsOpen()) log.Warning("Cannot open log file " + log_path + "; logging to the console only");
+
+  engine.Prefs().Open((std::filesystem::path(*data_dir) / "prefs.db").string());
+  ApplySettings(settings, engine.GetSettings());
+  RegisterRunState(engine);
+  RegisterScenes(engine);
+  if (!engine.HasScene(options.scene)) {
+    log.Error("Scene index " + std::to_string(options.scene) + " is not registered");
+    return kBadInput;
+  }
+  engine.LoadScene(options.scene);
+
+  ScriptPlayer player(engine, std::move(script));
+  if (!options.frames && !player.HasQuit())
+    log.Warning("No --frames and no quit in the script: running until interrupted");
+
+  StopSignals signals;
+  FrameLoop loop(engine, static_cast<float>(options.fixed_dt), &player, trace ? &*trace : nullptr,
+                 options.screenshots);
+  while ((!options.frames || loop.FramesRun() < *options.frames) && !signals.Received())
+    if (!loop.Step()) break;
+
+  for (const ScreenshotRequest& shot : loop.PendingScreenshots())
+    log.Warning("Screenshot " + shot.path + " not taken: the run ended before frame " + std::to_string(shot.frame));
+  if (signals.Received()) log.Warning("Stopped by signal " + std::to_string(signals.Received()));
+  log.Info("mechcity finished after " + std::to_string(loop.FramesRun()) + " frames");
+  return signals.Received() ? 128 + signals.Received() : 0;
+}
+
+}  // namespace mc

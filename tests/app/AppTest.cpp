@@ -1,0 +1,131 @@
+// The built executable end to end: a headless run's trace, and input errors that stop it before frame 1.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/app/TempDir.h"
+
+namespace mc {
+namespace {
+
+using nlohmann::json;
+
+struct Result {
+  int exit_code = -1;
+  std::string out;
+};
+
+// Runs the executable through the shell with the given arguments (already quoted as needed).
+Result RunBinary(const std::string& args) {
+  std::string command = std::string("'") + MC_BINARY_DIR + "/mechcity' " + args;
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
+  int status = pclose(pipe);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::vector<json> JsonLines(const std::string& text) {
+  std::vector<json> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    json j = json::parse(line, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
+    if (!j.is_discarded()) out.push_back(std::move(j));
+  }
+  return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(AppEndToEnd, HeadlessRunTracesSceneAndState) {
+  test::TempDir tmp;
+  Result r = RunBinary("--headless --frames 120 --trace - --data-dir '" + tmp / "data" + "' 2>/dev/null");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  auto lines = JsonLines(r.out);
+  int scenes = 0, states = 0;
+  std::int64_t last_frame = 0;
+  for (const json& j : lines) {
+    ASSERT_TRUE(j.contains("t") && j.contains("frame")) << j.dump();
+    if (j["type"] == "scene" && j["index"] == 0) ++scenes;
+    if (j["type"] == "state") {
+      ++states;
+      EXPECT_EQ(j["scene"], 0);
+      EXPECT_EQ(j["timescale"], 1);
+    }
+    last_frame = std::max(last_frame, j["frame"].get<std::int64_t>());
+  }
+  EXPECT_EQ(scenes, 1);
+  EXPECT_GE(states, 2);  // after frame 1, then the once-a-second summary
+  EXPECT_EQ(last_frame, 120);
+
+  std::string log = ReadFile(tmp / "data/mechcity.log");
+  EXPECT_NE(log.find("mechcity starting (seed 1, data dir " + tmp / "data"), std::string::npos) << log;
+  EXPECT_NE(log.find("finished after 120 frames"), std::string::npos) << log;
+}
+
+TEST(AppEndToEnd, ScriptQuitEndsTheRunAndTraceGoesToAFile) {
+  test::TempDir tmp;
+  std::string script = tmp.Write("run.txt", "# stop half a second in\n0.5 quit\n");
+  std::string trace = tmp / "trace.jsonl";
+  Result r = RunBinary("--headless --script '" + script + "' --trace '" + trace + "' --data-dir '" + tmp / "data" +
+                       "' --seed 7 2>&1");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("seed 7"), std::string::npos) << r.out;
+  auto lines = JsonLines(ReadFile(trace));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["text"], "mechcity finished after 30 frames");
+}
+
+TEST(AppEndToEnd, BadInputStopsBeforeTheFirstFrame) {
+  test::TempDir tmp;
+  std::string script = tmp.Write("bad.txt", "0 press Jump\n\n1 axis Horizontal left\n");
+  std::string settings = tmp.Write("bad.json", "{\"a\": }");
+  const std::string data = " --data-dir '" + tmp / "data" + "'";
+  struct Case {
+    std::string args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"--headless --frames 10 --script '" + script + "'", script + ":3: axis value 'left' is not a number"},
+      {"--headless --frames 10 --script '" + tmp / "none.txt" + "'", tmp / "none.txt"},
+      {"--headless --frames 10 --settings '" + settings + "'", settings + ": malformed JSON"},
+      {"--headless --frames 10 --settings '" + tmp / "none.json" + "'", tmp / "none.json"},
+      {"--headless --frames 10 --screenshot nope", "FRAME:FILE"},
+      {"--headless --frames 10 --scene 99", "Scene index 99 is not registered"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunBinary(c.args + data + " --trace - 2>&1");
+    EXPECT_EQ(r.exit_code, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.find("\"type\":\"state\""), std::string::npos) << c.args << "\n" << r.out;
+  }
+  // The script error is a line of its own starting with FILE:LINE:, as editors expect.
+  Result r = RunBinary("--headless --frames 10 --script '" + script + "'" + data + " 2>&1 >/dev/null");
+  EXPECT_EQ(r.out, script + ":3: axis value 'left' is not a number\n");
+}
+
+TEST(AppEndToEnd, WithoutHeadlessItSaysSoAndRunsHeadless) {
+  test::TempDir tmp;
+  Result r = RunBinary("--frames 3 --trace - --data-dir '" + tmp / "data" + "' 2>&1");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("no window yet"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("finished after 3 frames"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace mc
