@@ -1,0 +1,315 @@
+// Animator: the component that plays an AnimatorController on its object: parameters, layers, states,
+// transitions, behaviours, clip events, root motion, bones and IK.
+#pragma once
+
+#include <array>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimatorStateInfo.h"
+#include "platform/anim/HumanBone.h"
+#include "platform/anim/StateMachineBehaviour.h"
+#include "platform/math/Math.h"
+#include "platform/runtime/Component.h"
+
+namespace mc {
+
+enum class AnimatorUpdateMode {
+  Normal,        // scaled frame time: paused at time scale 0
+  UnscaledTime,  // real frame time
+};
+
+struct LookAtWeights {
+  float weight = 0.0f;  // overall
+  float body = 0.0f;    // share given to the "Spine" bone
+  float head = 1.0f;    // share given to the "Head" bone
+  float eyes = 0.0f;    // kept for callers; the rigs have no eye bones
+  float clamp = 0.5f;   // 0: the head may turn fully round; 1: at most 90 degrees from the body's forward
+};
+
+// One animation pass (AnimationSystem, after frame updates and delayed calls) runs, per animator:
+//   1. every layer in order: pending Play/CrossFade, time advance, clip events, end of a finished
+//      transition (exit), the first transition whose conditions hold (enter), updates of open states;
+//   2. bone poses from the clips' bone tracks;
+//   3. root motion: OnStateMove of the behaviours, then OnRootMotion of the object's enabled components;
+//      the delta is applied to the transform only when none of them overrides OnRootMotion and
+//      ApplyRootMotion() is on;
+//   4. IK: OnIK(layer) of the object's enabled components for each layer with the IK pass on, then the
+//      goals are applied to the bones.
+// Play/CrossFade/SetX called anywhere are seen by the next pass. A pass with zero time (time scale 0 in
+// the normal update mode, or a disabled animator) is skipped entirely. See platform/anim/README.md for
+// the rules on cross-fades, behaviours, events and interruption.
+class Animator : public Component {
+ public:
+  // Play's default time: from the start, unless the state is already playing (then nothing changes).
+  static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+
+  Animator();
+  explicit Animator(std::shared_ptr<AnimatorController> controller);
+  ~Animator() override;
+
+  // Binds a controller: parameters take their defaults and each layer starts in its default state at the
+  // next pass. Inside a pass the change waits for the end of this animator's pass.
+  void SetController(std::shared_ptr<AnimatorController> controller);
+  const std::shared_ptr<AnimatorController>& Controller() const { return controller_; }
+  // Back to the default states and parameter values, without exit calls.
+  void Rebind();
+
+  // Parameters by name. An unknown name or a wrong type is logged once (per controller and name).
+  void SetBool(std::string_view name, bool value);
+  void SetInteger(std::string_view name, int value);
+  void SetFloat(std::string_view name, float value);
+  // Moves towards value as a critically damped spring of damp_time seconds, advanced by delta_time.
+  void SetFloat(std::string_view name, float value, float damp_time, float delta_time);
+  // Stays set until a transition that tests it is taken, or it is reset.
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool GetBool(std::string_view name) const;  // also reads whether a trigger is set
+  int GetInteger(std::string_view name) const;
+  float GetFloat(std::string_view name) const;
+  bool HasParameter(std::string_view name) const;
+
+  // States by name ("Idle" or "Base.Idle"); layer -1 is the first layer with that state.
+  void Play(std::string_view state, int layer = -1, float normalized_time = kKeepTime);
+  // Duration as a fraction of the length of the state being left (at its speed); offset in normalised
+  // time of the destination.
+  void CrossFade(std::string_view state, float normalized_duration, int layer = -1, float normalized_offset = 0.0f);
+  // Duration and offset in seconds.
+  void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1, float fixed_offset = 0.0f);
+
+  AnimatorStateInfo GetCurrentStateInfo(int layer) const;
+  AnimatorStateInfo GetNextStateInfo(int layer) const;  // invalid unless in transition
+  AnimatorTransitionInfo GetTransitionInfo(int layer) const;
+  bool IsInTransition(int layer) const;
+  bool HasState(int layer, std::string_view state) const;
+  int LayerCount() const;
+  int GetLayerIndex(std::string_view name) const;  // -1 when unknown
+  float GetLayerWeight(int layer) const;
+  void SetLayerWeight(int layer, float weight);  // the first layer always weighs 1
+
+  float Speed() const { return speed_; }
+  void SetSpeed(float speed) { speed_ = speed; }
+  AnimatorUpdateMode UpdateMode() const { return update_mode_; }
+  void SetUpdateMode(AnimatorUpdateMode mode) { update_mode_ = mode; }
+  // Off (the default): disabling the animator or deactivating its object resets it, as Rebind does.
+  bool KeepStateOnDisable() const { return keep_state_on_disable_; }
+  void SetKeepStateOnDisable(bool keep) { keep_state_on_disable_ = keep; }
+
+  // The first behaviour of type T over all states, or null.
+  template <class T>
+  T* GetBehaviour() const {
+    for (auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetBehaviours() const {
+    std::vector<T*> out;
+    for (auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    return out;
+  }
+
+  // Root motion of the last pass (base layer only). Readable in OnRootMotion and OnStateMove.
+  bool ApplyRootMotion() const { return apply_root_motion_; }
+  void SetApplyRootMotion(bool on) { apply_root_motion_ = on; }
+  Vec3 DeltaPosition() const { return delta_position_; }  // world space, metres
+  Quat DeltaRotation() const { return delta_rotation_; }  // local: rotation = rotation * DeltaRotation()
+  Vec3 Velocity() const;                                  // world m/s over the last pass
+  Vec3 AngularVelocity() const;                           // local deg/s (about up for clip turn rates)
+
+  // Bones: transforms found by name under the animated object (itself excluded), first match depth first.
+  Transform* GetBoneTransform(HumanBone bone);
+  Transform* FindBone(std::string_view name);
+  void SetBoneName(HumanBone bone, std::string name);
+  const std::string& BoneName(HumanBone bone) const;
+
+  // IK goals in world space. Weights go back to 0 at the start of every IK stage, so OnIK sets them each
+  // pass; positions and rotations are kept.
+  void SetIKPosition(AvatarIKGoal goal, const Vec3& position);
+  void SetIKRotation(AvatarIKGoal goal, const Quat& rotation);
+  void SetIKPositionWeight(AvatarIKGoal goal, float weight);
+  void SetIKRotationWeight(AvatarIKGoal goal, float weight);
+  Vec3 GetIKPosition(AvatarIKGoal goal) const { return goals_[Index(goal)].position; }
+  Quat GetIKRotation(AvatarIKGoal goal) const { return goals_[Index(goal)].rotation; }
+  float GetIKPositionWeight(AvatarIKGoal goal) const { return goals_[Index(goal)].position_weight; }
+  float GetIKRotationWeight(AvatarIKGoal goal) const { return goals_[Index(goal)].rotation_weight; }
+  void SetLookAtPosition(const Vec3& position) { look_at_position_ = position; }
+  void SetLookAtWeight(float weight, float body = 0.0f, float head = 1.0f, float eyes = 0.0f, float clamp = 0.5f);
+  Vec3 LookAtPosition() const { return look_at_position_; }
+  const LookAtWeights& GetLookAtWeights() const { return look_at_; }
+
+  // One pass with the animation system's frame time (scaled); the unscaled mode reads real frame time.
+  void Step(float scaled_dt);
+  // One pass of dt seconds now (tools, cutscenes, tests). Ignored when called from inside a pass.
+  void Update(float dt);
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct Slot {
+    int state = -1;
+    float time = 0.0f;       // normalised, unwrapped
+    float prev_time = 0.0f;  // before this pass's advance
+    bool open = false;       // the visit is open: it gets updates, events and its exit
+    bool fresh = false;      // entered since the last advance: the next advance includes its start time
+    bool lo_inclusive = false;
+    float length = 1.0f;
+    float speed = 1.0f;
+    float multiplier = 1.0f;
+    int top_child = -1;
+    bool loop = false;
+    size_t child_count = 0;
+    std::array<float, kMaxBlendChildren> weights{};
+  };
+  enum class Origin { None, Request, AnyState, Current, Next };
+  enum class RequestKind { None, Play, Fade };
+  struct Request {
+    RequestKind kind = RequestKind::None;
+    int state = -1;
+    float time = 0.0f;
+    float duration = 0.0f;
+    bool fixed = false;
+  };
+  struct LayerRuntime {
+    Slot current;
+    Slot next;
+    bool started = false;
+    bool in_transition = false;
+    float elapsed = 0.0f;   // seconds of animator time
+    float duration = 0.0f;
+    const AnimatorTransition* transition = nullptr;
+    Origin origin = Origin::None;
+    int transition_index = -1;
+    float weight = 1.0f;
+    Request request;
+  };
+  struct ParamValue {
+    float f = 0.0f;
+    int i = 0;
+    bool b = false;
+    float velocity = 0.0f;  // damped floats
+  };
+  struct BoneBinding {
+    Ref<GameObject> object;
+    Vec3 rest_position{0.0f};
+    Quat rest_rotation{1, 0, 0, 0};
+    bool found = false;
+  };
+  struct IKGoalState {
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
+    float position_weight = 0.0f;
+    float rotation_weight = 0.0f;
+  };
+
+  static size_t Index(AvatarIKGoal goal) { return static_cast<size_t>(goal); }
+
+  // Animator.cpp: binding and lookups.
+  void Bind();
+  void EnsureBound();
+  bool Halted() const;
+  std::string Who() const;
+  void Report(std::string_view key, const std::string& text) const;
+  void ReportNoController() const;
+  int Param(std::string_view name, AnimatorParameterType wanted, bool trigger_ok) const;
+  bool ResolveState(std::string_view name, int layer, int& out_layer, int& out_state) const;
+  AnimatorStateInfo Info(int layer, const Slot& slot) const;
+  void Evaluate(float dt);
+
+  // AnimatorMachine.cpp: layer stepping, transitions, behaviours, events.
+  void StepLayer(int layer, float dt);
+  void StartLayer(int layer);
+  void ApplyRequest(int layer);
+  void PrepareSlot(int layer, Slot& slot);
+  void Advance(Slot& slot, float dt);
+  void FireEvents(int layer, const Slot& slot);
+  void EvaluateTransitions(int layer);
+  bool Eligible(const AnimatorTransition& t, const Slot& source) const;
+  bool ConditionsHold(const AnimatorTransition& t) const;
+  void ConsumeTriggers(const AnimatorTransition& t);
+  struct TransitionSpec {
+    int destination = -1;
+    bool keep_next = false;  // the next state (not the current one) is the source
+    float duration = 0.0f;
+    bool fixed = true;
+    float offset = 0.0f;
+    bool offset_in_seconds = false;
+    const AnimatorTransition* transition = nullptr;
+    Origin origin = Origin::None;
+    int index = -1;
+  };
+  void StartTransition(int layer, const TransitionSpec& plan);
+  bool ExitTimeReached(const Slot& slot, float exit_time) const;
+  void CompleteTransition(int layer);
+  float NextWeight(const LayerRuntime& l) const;
+  void CallEnter(int layer, Slot& slot);
+  void CallExit(int layer, Slot& slot);
+  void CallUpdate(int layer, const Slot& slot);
+  void CallMoves();
+
+  // AnimatorMotion.cpp: root motion and bone poses.
+  void AccumulateRootMotion(const LayerRuntime& l);
+  void AccumulateSlotMotion(int layer, const Slot& slot, float weight);
+  void RootMotionStage();
+  void BindBones();
+  int DriveBone(Transform& t);
+  void PoseBones();
+  void PoseSlot(int layer, const Slot& slot, float weight);
+
+  // AnimatorIK.cpp.
+  void IKStage();
+  void ApplyIK();
+  void SolveLimb(Transform& end, const Vec3& target);
+  void ApplyLookAt();
+
+  std::shared_ptr<AnimatorController> controller_;
+  std::shared_ptr<AnimatorController> pending_controller_;
+  bool controller_pending_ = false;
+  std::uint64_t bound_version_ = 0;
+  bool bound_ = false;
+  bool evaluating_ = false;
+  bool reset_pending_ = false;
+  mutable std::unordered_set<std::string, StringHash, std::equal_to<>> reported_local_;  // without a controller
+
+  std::vector<ParamValue> params_;
+  std::vector<LayerRuntime> layers_;
+  std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours_;
+  std::vector<std::uint32_t> behaviour_begin_;  // per global state, plus one past the end
+
+  float speed_ = 1.0f;
+  AnimatorUpdateMode update_mode_ = AnimatorUpdateMode::Normal;
+  bool keep_state_on_disable_ = false;
+  bool apply_root_motion_ = true;
+
+  Vec3 root_local_{0.0f};
+  float root_turn_ = 0.0f;
+  Vec3 delta_position_{0.0f};
+  Quat delta_rotation_{1, 0, 0, 0};
+  float last_dt_ = 0.0f;
+
+  bool bones_bound_ = false;
+  std::vector<BoneBinding> bones_;  // controller bones first, then bones only IK drives
+  std::vector<Vec3> pose_position_;
+  std::vector<Quat> pose_rotation_;
+  std::vector<Vec3> layer_position_;
+  std::vector<Quat> layer_rotation_;
+  std::vector<float> layer_position_weight_;
+  std::vector<float> layer_rotation_weight_;
+  std::unordered_map<std::string, Ref<GameObject>, StringHash, std::equal_to<>> bone_cache_;
+  std::array<std::string, static_cast<size_t>(HumanBone::Count)> bone_names_;
+
+  std::array<IKGoalState, 4> goals_{};
+  Vec3 look_at_position_{0.0f};
+  LookAtWeights look_at_;
+};
+
+}  // namespace mc
