@@ -1,4 +1,4 @@
-// Web GET over libcurl: one worker thread drives a curl multi handle; results are posted to the main thread.
+// Web GET and POST over libcurl: one worker thread drives a curl multi handle; results are posted to the main thread.
 #include "platform/net/WebClient.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -41,12 +42,16 @@ struct Transfer {
   WebCallback callback;
   const std::atomic<bool>* stop = nullptr;
   CURL* easy = nullptr;
+  bool post = false;
+  std::string post_body;  // must stay alive while curl sends it
+  curl_slist* headers = nullptr;
   std::string body;
   bool over_limit = false;
   char error[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
     if (easy != nullptr) curl_easy_cleanup(easy);
+    if (headers != nullptr) curl_slist_free_all(headers);
   }
 };
 
@@ -138,7 +143,7 @@ struct WebClient::Worker {
                curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str()) == CURLE_OK &&
                curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
                curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-               curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+               curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t->post ? 0L : 1L) == CURLE_OK &&
                curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
                curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                                 Millis(options.connect_timeout_s, defaults.connect_timeout_s)) == CURLE_OK &&
@@ -155,6 +160,13 @@ struct WebClient::Worker {
                curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t) == CURLE_OK &&
                curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
                curl_easy_setopt(easy, CURLOPT_PRIVATE, t) == CURLE_OK;
+    if (set && t->post) {
+      set = curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->post_body.data()) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->post_body.size())) ==
+                CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers) == CURLE_OK;
+    }
     // The protocol restriction is a safety property, so a curl that cannot apply it gets no request.
     if (!set) return Fail(*transfer, "could not set up the web request");
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) return Fail(*transfer, "could not start the web request");
@@ -207,15 +219,40 @@ WebClient::WebClient(MainThreadQueue& queue) : worker_(std::make_unique<Worker>(
 WebClient::~WebClient() = default;
 
 void WebClient::Get(const std::string& url, const WebRequestOptions& options, WebCallback callback) {
+  Submit(url, options, std::move(callback), false, {}, {});
+}
+
+void WebClient::Post(const std::string& url, std::string body, const std::string& content_type,
+                     const WebRequestOptions& options, WebCallback callback) {
+  Submit(url, options, std::move(callback), true, std::move(body), content_type);
+}
+
+void WebClient::Submit(const std::string& url, const WebRequestOptions& options, WebCallback callback, bool post,
+                       std::string body, const std::string& content_type) {
   auto transfer = std::make_unique<Transfer>();
   transfer->callback = std::move(callback);
   if (std::string refused = CheckWebUrl(url); !refused.empty()) {
     return worker_->Fail(*transfer, "refused " + UrlForLog(url) + ": " + refused);
   }
+  if (post && content_type.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+    return worker_->Fail(*transfer, "refused a Content-Type with a line break or NUL");
+  }
   if (worker_->multi == nullptr) return worker_->Fail(*transfer, "web requests are unavailable (curl did not start)");
   transfer->url = url;
   transfer->options = options;
   transfer->stop = &worker_->stop;
+  if (post) {
+    transfer->post = true;
+    transfer->post_body = std::move(body);
+    // An empty "Expect:" stops curl from waiting for a 100 Continue that small servers never send.
+    const std::string type = "Content-Type: " + (content_type.empty() ? std::string("application/octet-stream")
+                                                                       : content_type);
+    for (const std::string& header : {type, std::string("Expect:")}) {
+      curl_slist* next = curl_slist_append(transfer->headers, header.c_str());
+      if (next == nullptr) return worker_->Fail(*transfer, "could not set up the web request");
+      transfer->headers = next;
+    }
+  }
   {
     std::lock_guard lock(worker_->mutex);
     worker_->pending.push_back(std::move(transfer));

@@ -1,4 +1,4 @@
-// Web GET on a worker thread, with timeouts and a body size limit; completions run on the main thread.
+// Web GET and POST on a worker thread, with timeouts and a body size limit; completions run on the main thread.
 #pragma once
 
 #include <cstddef>
@@ -41,8 +41,15 @@ class WebClient {
   // else fails with an error without touching the network.
   void Get(const std::string& url, const WebRequestOptions& options, WebCallback callback);
 
+  // Sends `body` with the given Content-Type under the same URL rules and limits. Redirects are not followed
+  // (a redirected POST would silently turn into a GET); a 3xx answer is reported like any other non-2xx.
+  void Post(const std::string& url, std::string body, const std::string& content_type,
+            const WebRequestOptions& options, WebCallback callback);
+
  private:
   struct Worker;
+  void Submit(const std::string& url, const WebRequestOptions& options, WebCallback callback, bool post,
+              std::string body, const std::string& content_type);
   std::unique_ptr<Worker> worker_;
 };
 

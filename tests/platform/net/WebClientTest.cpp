@@ -1,5 +1,5 @@
-// Web GET against a canned HTTP server on the loopback interface: main-thread delivery, limits, timeouts,
-// refused schemes and shutdown with transfers in flight.
+// Web GET and POST against a canned HTTP server on the loopback interface: main-thread delivery, limits,
+// timeouts, refused schemes and shutdown with transfers in flight.
 #include "platform/net/WebClient.h"
 
 #include <arpa/inet.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -145,13 +146,27 @@ class CannedHttpServer {
       request.append(buffer, static_cast<std::size_t>(n));
     }
     std::size_t start = request.find(' ') + 1;
+    std::string method = request.substr(0, start - 1);
     std::string path = request.substr(start, request.find(' ', start) - start);
+    std::size_t head_end = request.find("\r\n\r\n") + 4;
+    std::string body = request.substr(head_end);
+    std::size_t content_length = std::stoul(Header(request.substr(0, head_end), "content-length", "0"));
+    while (body.size() < content_length) {
+      if (!WaitReadable(fd)) return;
+      ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+      if (n <= 0) return;
+      body.append(buffer, static_cast<std::size_t>(n));
+    }
     {
       std::lock_guard lock(mutex_);
       paths_.push_back(path);
       changed_.notify_all();
     }
-    if (path == "/ok") {
+    if (path == "/echo") {
+      // What the server saw, so a test can check method, type and body together.
+      Send(fd, Reply("200 OK", method + " " + Header(request.substr(0, head_end), "content-type", "") + "\n" +
+                                   body));
+    } else if (path == "/ok") {
       Send(fd, Reply("200 OK", "hello"));
     } else if (path == "/missing") {
       Send(fd, Reply("404 Not Found", "not here"));
@@ -177,6 +192,16 @@ class CannedHttpServer {
     } else {
       Hold(fd);
     }
+  }
+
+  // The value of a request header, matched without regard to case.
+  static std::string Header(const std::string& head, const std::string& name, const std::string& fallback) {
+    std::string lower = head;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::size_t at = lower.find("\r\n" + name + ":");
+    if (at == std::string::npos) return fallback;
+    std::size_t value = head.find_first_not_of(' ', at + name.size() + 3);
+    return head.substr(value, head.find("\r\n", value) - value);
   }
 
   int listen_fd_ = -1;
@@ -288,6 +313,34 @@ TEST_F(WebClientTest, ResponsesStatusesRedirectsAndSizeLimit) {
     EXPECT_EQ(response.body, c.body);
     EXPECT_THAT(response.error, HasSubstr(c.error_fragment));
   }
+}
+
+TEST_F(WebClientTest, PostSendsBodyAndTypeAndDoesNotFollowRedirects) {
+  // Large enough that curl would otherwise wait for a 100 Continue the server never sends.
+  const std::string body = "{\"events\":[" + std::string(4096, ' ') + "]}";
+  Delivery echoed;
+  client_->Post(server_.Url("/echo"), body, "application/json", Options(2, 5, 64 * 1024), Record(echoed));
+  ASSERT_TRUE(DrainUntil(echoed));
+  EXPECT_TRUE(echoed.response->ok) << echoed.response->error;
+  EXPECT_EQ(echoed.response->body, "POST application/json\n" + body);
+
+  Delivery redirected;
+  client_->Post(server_.Url("/redirect"), "x", "text/plain", Options(2, 5, 1024), Record(redirected));
+  ASSERT_TRUE(DrainUntil(redirected));
+  EXPECT_FALSE(redirected.response->ok);
+  EXPECT_EQ(redirected.response->status, 302);
+  EXPECT_THAT(redirected.response->error, HasSubstr("HTTP status 302"));
+
+  // The same URL rules as a GET, and a type that would smuggle a header is refused before connecting.
+  Delivery refused;
+  client_->Post("file:///etc/passwd", "x", "text/plain", Options(2, 5, 1024), Record(refused));
+  Delivery smuggled;
+  client_->Post(server_.Url("/echo"), "x", "text/plain\r\nX-Evil: 1", Options(2, 5, 1024), Record(smuggled));
+  EXPECT_EQ(queue_.Drain(), 2);
+  ASSERT_TRUE(refused.response && smuggled.response);
+  EXPECT_THAT(refused.response->error, HasSubstr("refused"));
+  EXPECT_THAT(smuggled.response->error, HasSubstr("refused a Content-Type"));
+  EXPECT_EQ(server_.Connections(), 2);  // only the two POSTs above reached the server
 }
 
 TEST_F(WebClientTest, TotalTimeoutEndsAStalledResponse) {
