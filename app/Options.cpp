@@ -14,15 +14,15 @@ namespace {
 constexpr int kUsageError = 2;
 }
 
-std::optional<ScreenshotRequest> ParseScreenshotSpec(std::string_view spec) {
-  const auto colon = spec.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon + 1 == spec.size()) return std::nullopt;
+std::optional<ScreenshotRequest> ParseScreenshotRequest(std::string_view value) {
+  const auto colon = value.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon + 1 == value.size()) return std::nullopt;
   std::int64_t frame = 0;
-  const char* first = spec.data();
-  const char* last = spec.data() + colon;
+  const char* first = value.data();
+  const char* last = value.data() + colon;
   auto [end, ec] = std::from_chars(first, last, frame);
   if (ec != std::errc() || end != last || frame < 1) return std::nullopt;
-  return ScreenshotRequest{frame, std::string(spec.substr(colon + 1))};
+  return ScreenshotRequest{frame, std::string(value.substr(colon + 1))};
 }
 
 OptionsResult ParseOptions(int argc, const char* const* argv) {
@@ -61,11 +61,11 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
   }
 
   if (frames_opt->count() > 0) o.frames = frames;
-  for (const std::string& spec : shots) {
-    auto request = ParseScreenshotSpec(spec);
+  for (const std::string& value : shots) {
+    auto request = ParseScreenshotRequest(value);
     if (!request) {
       result.exit_code = kUsageError;
-      result.message = "--screenshot: expected FRAME:FILE with FRAME a positive frame number, got '" + spec +
+      result.message = "--screenshot: expected FRAME:FILE with FRAME a positive frame number, got '" + value +
                        "'\nRun with --help for more information.\n";
       return result;
     }

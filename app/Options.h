@@ -39,6 +39,6 @@ OptionsResult ParseOptions(int argc, const char* const* argv);
 OptionsResult ParseOptions(const std::vector<std::string>& args);  // without the program name
 
 // "FRAME:FILE" with FRAME a positive frame number and FILE not empty; the file may itself hold colons.
-std::optional<ScreenshotRequest> ParseScreenshotSpec(std::string_view spec);
+std::optional<ScreenshotRequest> ParseScreenshotRequest(std::string_view value);
 
 }  // namespace mc

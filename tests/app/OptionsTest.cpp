@@ -70,17 +70,17 @@ TEST(AppOptions, HelpExitsWithZeroAndListsFlags) {
 }
 
 TEST(AppOptions, ScreenshotSpecs) {
-  auto shot = ParseScreenshotSpec("12:out/frame.png");
+  auto shot = ParseScreenshotRequest("12:out/frame.png");
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->frame, 12);
   EXPECT_EQ(shot->path, "out/frame.png");
   // Only the first colon separates; the file keeps the rest.
-  shot = ParseScreenshotSpec("3:a:b.png");
+  shot = ParseScreenshotRequest("3:a:b.png");
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->path, "a:b.png");
 
   for (const char* bad : {"", ":", "12", "12:", ":x.png", "-1:x.png", "0:x.png", "1.5:x.png", " 1:x.png", "1x:x.png"})
-    EXPECT_FALSE(ParseScreenshotSpec(bad)) << bad;
+    EXPECT_FALSE(ParseScreenshotRequest(bad)) << bad;
 }
 
 }  // namespace
