@@ -13,6 +13,7 @@
 #include "app/FrameLoop.h"
 #include "app/ScriptPlayer.h"
 #include "app/SettingsFile.h"
+#include "app/Systems.h"
 #include "app/Trace.h"
 #include "content/Scenes.h"
 #include "platform/runtime/Engine.h"
@@ -114,6 +115,8 @@ int RunWithOptions(AppOptions options) {
 
   engine.Prefs().Open((std::filesystem::path(*data_dir) / "prefs.db").string());
   ApplySettings(settings, engine.GetSettings());
+  engine.GetSettings().Set("data_dir", *data_dir);
+  InstallSystems(engine);
   RegisterRunState(engine);
   RegisterScenes(engine);
   if (!engine.HasScene(options.scene)) {
