@@ -1,0 +1,668 @@
+// The Bullet world behind PhysicsWorld: registration, placement of volumes into actors, pose mirroring and
+// the phases of one fixed step.
+#include "platform/physics/WorldCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/physics/ColliderShapes.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/runtime/Engine.h"
+
+namespace mc::physics_detail {
+namespace {
+
+bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+         std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+// Drag per second as Bullet's damping, which scales velocity by (1 - damping) per second.
+float DragToDamping(float drag, float dt) {
+  if (drag <= 0.0f) return 0.0f;
+  const float per_step = std::max(0.0f, 1.0f - dt * drag);
+  return std::clamp(1.0f - std::pow(per_step, 1.0f / dt), 0.0f, 1.0f);
+}
+
+btVector3 FreeAxes(BodyConstraints c, BodyConstraints x, BodyConstraints y, BodyConstraints z) {
+  return btVector3(HasAny(c, x) ? 0.0f : 1.0f, HasAny(c, y) ? 0.0f : 1.0f, HasAny(c, z) ? 0.0f : 1.0f);
+}
+
+void ClampLength(btVector3& v, float max_length, bool& changed) {
+  const btScalar len2 = v.length2();
+  if (len2 > max_length * max_length) {
+    v *= max_length / std::sqrt(len2);
+    changed = true;
+  }
+}
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
+  const Actor* a0 = ActorOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+  const Actor* a1 = ActorOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+  return !(a0 && a1 && a0->body && a0->body == a1->body);
+}
+
+WorldCore::WorldCore(Engine& e, PhysicsWorld& o)
+    : engine(e), owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+  world.setGravity(ToBt(gravity));
+  // Static actors never move on their own; the few that are moved get their bounds refreshed by hand.
+  world.setForceUpdateAllAabbs(false);
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  world.getSolverInfo().m_numIterations = 10;
+}
+
+WorldCore::~WorldCore() {
+  // Components outlive the world only if the engine is torn down unusually; leave them unregistered.
+  while (!bodies.empty()) RemoveBody(*bodies.back());
+  while (!colliders.empty()) RemoveCollider(*colliders.back());
+  contacts.Clear();
+}
+
+// ---- registration ------------------------------------------------------------------------------
+
+void WorldCore::AddCollider(Collider& c) {
+  ColliderState& s = c.State();
+  if (s.registered) return;
+  s.world = this;
+  s.registered = true;
+  s.registry_index = colliders.size();
+  colliders.push_back(&c);
+  MarkDirty(c);
+}
+
+void WorldCore::RemoveCollider(Collider& c) {
+  ColliderState& s = c.State();
+  if (!s.registered) return;
+  Detach(c);
+  if (s.dirty) {
+    std::replace(dirty_colliders.begin(), dirty_colliders.end(), &c, static_cast<Collider*>(nullptr));
+    s.dirty = false;
+  }
+  colliders[s.registry_index] = colliders.back();
+  colliders[s.registry_index]->State().registry_index = s.registry_index;
+  colliders.pop_back();
+  s.registered = false;
+  s.world = nullptr;
+}
+
+void WorldCore::MarkDirty(Collider& c) {
+  ColliderState& s = c.State();
+  if (!s.registered || s.dirty) return;
+  s.dirty = true;
+  dirty_colliders.push_back(&c);
+}
+
+void WorldCore::AddBody(RigidBody& b) {
+  BodyState& s = b.State();
+  if (s.registered) return;
+  s.world = this;
+  s.registered = true;
+  s.parked = false;
+  s.was_active = true;
+  s.list_index = bodies.size();
+  bodies.push_back(&b);
+
+  auto actor = std::make_unique<Actor>();
+  actor->kind = ActorKind::Body;
+  actor->body = &b;
+  actor->compound = std::make_unique<btCompoundShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(b.Mass(), nullptr, actor->compound.get());
+  auto rigid = std::make_unique<btRigidBody>(info);
+  rigid->setUserPointer(actor.get());
+  const btTransform pose = BodyPose(b);
+  rigid->setWorldTransform(pose);
+  rigid->setInterpolationWorldTransform(pose);
+  rigid->setLinearVelocity(ToBt(s.stored_velocity));
+  rigid->setAngularVelocity(ToBt(s.stored_angular_velocity));
+  rigid->setSleepingThresholds(0.2f, 0.2f);
+  actor->object = std::move(rigid);
+  s.actor = std::move(actor);
+  s.built_scale = b.GetTransform().LossyScale();
+  MarkDirty(b);
+  // Volumes beneath now belong to this body (or stop belonging to an outer one).
+  for (Collider* c : b.Owner().GetComponentsInChildren<Collider>()) MarkDirty(*c);
+}
+
+void WorldCore::RemoveBody(RigidBody& b) {
+  BodyState& s = b.State();
+  if (!s.registered) return;
+  btRigidBody* rb = s.Live();
+  if (rb && rb->getBroadphaseHandle()) world.removeRigidBody(rb);
+  // A body that comes back (a pooled object shown again) starts at rest.
+  s.stored_velocity = Vec3(0.0f);
+  s.stored_angular_velocity = Vec3(0.0f);
+  s.pending_force = s.pending_torque = s.pending_angular_acceleration = Vec3(0.0f);
+  s.has_move_position = s.has_move_rotation = false;
+  for (Collider* c : s.members) {
+    c->State().body = nullptr;
+    c->State().placed = false;
+    MarkDirty(*c);
+  }
+  for (Collider* c : s.triggers) {
+    ColliderState& cs = c->State();
+    world.removeCollisionObject(cs.own_actor->object.get());
+    cs.own_actor.reset();
+    cs.body = nullptr;
+    cs.placed = false;
+    MarkDirty(*c);
+  }
+  s.members.clear();
+  s.triggers.clear();
+  s.actor.reset();
+  if (s.dirty) {
+    std::replace(dirty_bodies.begin(), dirty_bodies.end(), &b, static_cast<RigidBody*>(nullptr));
+    s.dirty = false;
+  }
+  std::replace(fallen.begin(), fallen.end(), &b, static_cast<RigidBody*>(nullptr));
+  bodies[s.list_index] = bodies.back();
+  bodies[s.list_index]->State().list_index = s.list_index;
+  bodies.pop_back();
+  s.registered = false;
+  s.parked = false;
+  s.world = nullptr;
+}
+
+void WorldCore::MarkDirty(RigidBody& b) {
+  BodyState& s = b.State();
+  if (!s.registered || s.dirty) return;
+  s.dirty = true;
+  dirty_bodies.push_back(&b);
+}
+
+// ---- placement ---------------------------------------------------------------------------------
+
+void WorldCore::Warn(Collider& c, const std::string& text) {
+  if (c.State().warned) return;
+  c.State().warned = true;
+  engine.GetLog().Warning(text);
+}
+
+RigidBody* WorldCore::ResolveBody(const Collider& c) {
+  for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+    if (RigidBody* rb = t->Owner().GetComponent<RigidBody>())
+      if (rb->State().registered && rb->State().world == this) return rb;
+  }
+  return nullptr;
+}
+
+void WorldCore::Detach(Collider& c) {
+  ColliderState& s = c.State();
+  if (s.own_actor) {
+    world.removeCollisionObject(s.own_actor->object.get());
+    std::vector<Collider*>& list = s.body ? s.body->State().triggers : statics;
+    list[s.list_index] = list.back();
+    list[s.list_index]->State().list_index = s.list_index;
+    list.pop_back();
+    s.own_actor.reset();
+  } else if (s.body) {
+    BodyState& bs = s.body->State();
+    bs.members.erase(std::remove(bs.members.begin(), bs.members.end(), &c), bs.members.end());
+    // Until the rebuild, contacts that name this child resolve to nothing.
+    if (bs.actor)
+      std::replace(bs.actor->colliders.begin(), bs.actor->colliders.end(), &c, static_cast<Collider*>(nullptr));
+    MarkDirty(*s.body);
+  }
+  s.body = nullptr;
+  s.placed = false;
+}
+
+void WorldCore::Place(Collider& c) {
+  ColliderState& s = c.State();
+  RigidBody* body = ResolveBody(c);
+  if (body && c.Shape() == ColliderShape::Mesh) {
+    Warn(c, "MeshCollider on " + c.Owner().Name() + " stays static level geometry; it does not move with the body of " +
+                body->Owner().Name());
+    body = nullptr;
+  }
+  const Vec3 scale = c.GetTransform().LossyScale();
+  s.built_scale = scale;
+  s.placed_parent = c.GetTransform().Parent();
+  s.placed_root = &c.GetTransform().Root();
+  if (body && !c.IsTrigger()) {
+    body->State().members.push_back(&c);
+    s.body = body;
+    s.placed = true;
+    MarkDirty(*body);
+    return;
+  }
+  ShapeBundle bundle = BuildShape(c, scale);
+  if (!bundle.shape) {
+    Warn(c, "Collider on " + c.Owner().Name() + " has no usable shape (empty mesh or bad triangle index); ignored");
+    return;
+  }
+  auto actor = std::make_unique<Actor>();
+  actor->kind = body ? ActorKind::BodyTrigger : ActorKind::Static;
+  actor->body = body;
+  actor->colliders.push_back(&c);
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(bundle.shape.get());
+  object->setUserPointer(actor.get());
+  object->setWorldTransform(ShapePose(c));
+  int flags = c.IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  if (!body) flags |= btCollisionObject::CF_STATIC_OBJECT;
+  object->setCollisionFlags(flags);
+  // Triggers that follow a body stay awake so they keep reporting while the body sleeps.
+  object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  actor->shapes.push_back(std::move(bundle));
+  actor->object = std::move(object);
+  int group = kGroupStatic;
+  int mask = kMaskStatic;
+  if (body) {
+    group = kGroupBodyTrigger;
+    mask = kMaskBodyTrigger;
+  } else if (c.IsTrigger()) {
+    group = kGroupStaticTrigger;
+    mask = kMaskStaticTrigger;
+  }
+  world.addCollisionObject(actor->object.get(), group, mask);
+  s.own_actor = std::move(actor);
+  s.body = body;
+  s.placed = true;
+  s.fresh = true;
+  std::vector<Collider*>& list = body ? body->State().triggers : statics;
+  s.list_index = list.size();
+  list.push_back(&c);
+}
+
+void WorldCore::RebuildBody(RigidBody& b) {
+  BodyState& s = b.State();
+  btRigidBody* rb = s.Live();
+  if (!rb) return;
+  Actor& a = *s.actor;
+  if (rb->getBroadphaseHandle()) world.removeRigidBody(rb);
+  a.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(s.members.size()));
+  rb->setCollisionShape(a.compound.get());
+  a.shapes.clear();
+  a.colliders.clear();
+
+  s.built_scale = b.GetTransform().LossyScale();
+  const btTransform pose = BodyPose(b);
+  const btTransform to_body = pose.inverse();
+  s.SetOffset(btTransform::getIdentity());
+  if (s.members.size() == 1) {
+    // One volume needs no compound: the body simulates the shape itself, framed at the shape's pose.
+    Collider* single = s.members[0];
+    const Vec3 scale = single->GetTransform().LossyScale();
+    single->State().built_scale = scale;
+    ShapeBundle bundle = BuildShape(*single, scale);
+    if (bundle.shape) {
+      s.SetOffset(to_body * ShapePose(*single));
+      rb->setCollisionShape(bundle.shape.get());
+      a.colliders.push_back(single);
+      a.shapes.push_back(std::move(bundle));
+    }
+  } else {
+    for (Collider* c : s.members) {
+      const Vec3 scale = c->GetTransform().LossyScale();
+      c->State().built_scale = scale;
+      ShapeBundle bundle = BuildShape(*c, scale);
+      if (!bundle.shape) continue;
+      a.compound->addChildShape(to_body * ShapePose(*c), bundle.shape.get());
+      a.colliders.push_back(c);
+      a.shapes.push_back(std::move(bundle));
+    }
+  }
+  rb->setWorldTransform(s.SimPose(pose));
+  rb->setInterpolationWorldTransform(s.SimPose(pose));
+  ApplyMassProps(b);
+  ApplyDamping(b);
+  ApplyFactors(b);
+
+  // Continuous collision for bodies that move more than half their thickness in one step.
+  if (a.colliders.empty()) {
+    rb->setCcdMotionThreshold(0.0f);
+  } else {
+    btTransform identity;
+    identity.setIdentity();
+    btVector3 lo, hi;
+    rb->getCollisionShape()->getAabb(identity, lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float thickness = std::min({half.x(), half.y(), half.z()});
+    rb->setCcdMotionThreshold(thickness * 0.5f);
+    rb->setCcdSweptSphereRadius(thickness * 0.8f);
+  }
+
+  if (b.IsKinematic())
+    world.addRigidBody(rb, kGroupKinematic, kMaskKinematic);
+  else
+    world.addRigidBody(rb, kGroupDynamic, kMaskDynamic);
+  ApplyGravity(b);
+  if (b.IsKinematic()) {
+    rb->forceActivationState(DISABLE_DEACTIVATION);
+  } else if (s.parked) {
+    rb->forceActivationState(DISABLE_SIMULATION);
+  } else {
+    rb->forceActivationState(ACTIVE_TAG);
+    rb->setDeactivationTime(0.0f);
+  }
+  s.was_active = true;
+}
+
+// ---- body properties ---------------------------------------------------------------------------
+
+void WorldCore::ApplyMassProps(RigidBody& b) {
+  btRigidBody* rb = b.State().Live();
+  if (!rb) return;
+  if (b.IsKinematic()) {
+    rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb->setMassProps(0.0f, btVector3(0, 0, 0));
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    btVector3 inertia(0, 0, 0);
+    if (!b.State().actor->colliders.empty()) rb->getCollisionShape()->calculateLocalInertia(b.Mass(), inertia);
+    // A body without volumes still turns, like a half-metre ball.
+    if (!(inertia.x() > 0.0f && inertia.y() > 0.0f && inertia.z() > 0.0f) || !Finite(inertia))
+      inertia = btVector3(1, 1, 1) * (0.1f * b.Mass());
+    rb->setMassProps(b.Mass(), inertia);
+  }
+  rb->updateInertiaTensor();
+}
+
+void WorldCore::ApplyDamping(RigidBody& b) {
+  if (btRigidBody* rb = b.State().Live())
+    rb->setDamping(DragToDamping(b.Drag(), step_dt), DragToDamping(b.AngularDrag(), step_dt));
+}
+
+void WorldCore::ApplyGravity(RigidBody& b) {
+  btRigidBody* rb = b.State().Live();
+  if (!rb) return;
+  if (b.UseGravity()) {
+    rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(ToBt(gravity));
+  } else {
+    rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(btVector3(0, 0, 0));
+  }
+}
+
+void WorldCore::ApplyFactors(RigidBody& b) {
+  btRigidBody* rb = b.State().Live();
+  if (!rb) return;
+  const BodyConstraints c = b.Constraints();
+  const btVector3 linear =
+      FreeAxes(c, BodyConstraints::FreezePositionX, BodyConstraints::FreezePositionY, BodyConstraints::FreezePositionZ);
+  const btVector3 angular =
+      FreeAxes(c, BodyConstraints::FreezeRotationX, BodyConstraints::FreezeRotationY, BodyConstraints::FreezeRotationZ);
+  rb->setLinearFactor(linear);
+  rb->setAngularFactor(angular);
+  rb->setLinearVelocity(rb->getLinearVelocity() * linear);
+  rb->setAngularVelocity(rb->getAngularVelocity() * angular);
+}
+
+// ---- poses -------------------------------------------------------------------------------------
+
+void WorldCore::Teleport(RigidBody& b, const btTransform& object_pose) {
+  BodyState& s = b.State();
+  btRigidBody* rb = s.Live();
+  if (!rb) return;
+  const btTransform pose = s.SimPose(object_pose);
+  rb->setWorldTransform(pose);
+  rb->setInterpolationWorldTransform(pose);
+  if (!b.IsKinematic()) {
+    if (s.parked) {
+      s.parked = false;
+      rb->forceActivationState(ACTIVE_TAG);
+    }
+    rb->activate(true);
+    s.was_active = true;
+  }
+  if (rb->getBroadphaseHandle()) world.updateSingleAabb(rb);
+  FollowBody(b);
+}
+
+void WorldCore::FollowBody(RigidBody& b) {
+  for (Collider* c : b.State().triggers) SetStaticPose(*c);
+}
+
+void WorldCore::SetStaticPose(Collider& c) {
+  btCollisionObject* object = c.State().own_actor->object.get();
+  object->setWorldTransform(ShapePose(c));
+  world.updateSingleAabb(object);
+}
+
+// ---- step --------------------------------------------------------------------------------------
+
+void WorldCore::SyncStructure() {
+  // Placing a volume can dirty its body; rebuilding a body dirties nothing, so this settles in one or two rounds.
+  while (!dirty_colliders.empty() || !dirty_bodies.empty()) {
+    std::vector<Collider*> cs;
+    cs.swap(dirty_colliders);
+    for (Collider* c : cs) {
+      if (!c) continue;
+      c->State().dirty = false;
+      if (!c->State().registered) continue;
+      Detach(*c);
+      Place(*c);
+    }
+    std::vector<RigidBody*> bs;
+    bs.swap(dirty_bodies);
+    for (RigidBody* b : bs) {
+      if (!b) continue;
+      b->State().dirty = false;
+      if (b->State().registered) RebuildBody(*b);
+    }
+  }
+}
+
+void WorldCore::PollPoses() {
+  for (RigidBody* body : bodies) {
+    BodyState& s = body->State();
+    btRigidBody* rb = s.Live();
+    if (!rb) continue;
+    Transform& t = body->GetTransform();
+    if (t.HasChanged()) {
+      to_clear.push_back(&t);
+      if (!SameScale(t.LossyScale(), s.built_scale)) {
+        MarkDirty(*body);
+        for (Collider* c : s.triggers) MarkDirty(*c);
+      }
+      Teleport(*body, BodyPose(*body));
+    }
+    btTransform to_body;
+    bool have_to_body = false;
+    for (Collider* c : s.members) {
+      if (&c->Owner() == &body->Owner()) continue;
+      Transform& ct = c->GetTransform();
+      if (!ct.HasChanged()) continue;
+      to_clear.push_back(&ct);
+      if (!ct.IsChildOf(t)) {
+        MarkDirty(*c);
+        continue;
+      }
+      if (!SameScale(ct.LossyScale(), c->State().built_scale)) {
+        MarkDirty(*body);
+        continue;
+      }
+      if (s.dirty) continue;
+      auto it = std::find(s.actor->colliders.begin(), s.actor->colliders.end(), c);
+      if (it == s.actor->colliders.end()) continue;
+      if (!have_to_body) {
+        to_body = BodyPose(*body).inverse();
+        have_to_body = true;
+      }
+      const btTransform local = to_body * ShapePose(*c);
+      if (rb->getCollisionShape() != s.actor->compound.get()) {
+        // The single volume moved on the body: move the simulated frame with it, keeping the object still.
+        if (!SamePose(local, s.offset)) {
+          s.SetOffset(local);
+          Teleport(*body, BodyPose(*body));
+        }
+        continue;
+      }
+      const int index = static_cast<int>(it - s.actor->colliders.begin());
+      if (!SamePose(local, s.actor->compound->getChildTransform(index))) {
+        s.actor->compound->updateChildTransform(index, local, true);
+        world.updateSingleAabb(rb);
+      }
+    }
+    for (Collider* c : s.triggers) {
+      Transform& ct = c->GetTransform();
+      if (!ct.HasChanged()) continue;
+      to_clear.push_back(&ct);
+      if (!ct.IsChildOf(t) || !SameScale(ct.LossyScale(), c->State().built_scale))
+        MarkDirty(*c);
+      else
+        SetStaticPose(*c);
+    }
+  }
+  for (Collider* c : statics) {
+    ColliderState& cs = c->State();
+    Transform& ct = c->GetTransform();
+    const bool fresh = cs.fresh;
+    cs.fresh = false;
+    if (!ct.HasChanged()) continue;
+    to_clear.push_back(&ct);
+    // Moved under a body, or rescaled: place it again.
+    if (ct.Parent() != cs.placed_parent || &ct.Root() != cs.placed_root) {
+      cs.placed_parent = ct.Parent();
+      cs.placed_root = &ct.Root();
+      if (c->Shape() != ColliderShape::Mesh && ResolveBody(*c)) {
+        MarkDirty(*c);
+        continue;
+      }
+    }
+    if (!SameScale(ct.LossyScale(), cs.built_scale)) {
+      MarkDirty(*c);
+      continue;
+    }
+    SetStaticPose(*c);
+    // A static volume that moves (a sensor carried by a character without a body) must also meet
+    // sleeping bodies, so it stays awake from then on.
+    btCollisionObject* object = cs.own_actor->object.get();
+    if (!fresh && object->getActivationState() != ACTIVE_TAG) object->forceActivationState(ACTIVE_TAG);
+  }
+  for (Transform* t : to_clear) t->ClearChanged();
+  to_clear.clear();
+}
+
+void WorldCore::PreStep(float dt) {
+  for (RigidBody* body : bodies) {
+    BodyState& s = body->State();
+    btRigidBody* rb = s.Live();
+    if (!rb || s.parked) continue;
+    if (s.has_move_position || s.has_move_rotation) {
+      btTransform pose = s.ObjectPose(rb->getWorldTransform());
+      if (s.has_move_position) pose.setOrigin(ToBt(s.move_position));
+      if (s.has_move_rotation) pose.setRotation(ToBt(s.move_rotation));
+      s.has_move_position = s.has_move_rotation = false;
+      if (body->IsKinematic()) {
+        // Only the target pose: Bullet derives the kinematic velocity from the move, so it pushes.
+        rb->setWorldTransform(s.SimPose(pose));
+        world.updateSingleAabb(rb);
+      } else {
+        Teleport(*body, pose);
+      }
+      Transform& t = body->GetTransform();
+      t.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
+      to_clear.push_back(&t);
+      for (Collider* c : s.members) to_clear.push_back(&c->GetTransform());
+      FollowBody(*body);
+      for (Collider* c : s.triggers) to_clear.push_back(&c->GetTransform());
+    }
+    if (body->IsKinematic()) {
+      s.pre_step_velocity = ToVec3(rb->getLinearVelocity());
+      continue;
+    }
+    btVector3 v = rb->getLinearVelocity();
+    btVector3 w = rb->getAngularVelocity();
+    bool changed = false;
+    if (s.pending_force != Vec3(0.0f) || s.pending_torque != Vec3(0.0f) ||
+        s.pending_angular_acceleration != Vec3(0.0f)) {
+      v += ToBt(s.pending_force) * (rb->getInvMass() * dt) * rb->getLinearFactor();
+      w += (rb->getInvInertiaTensorWorld() * ToBt(s.pending_torque) + ToBt(s.pending_angular_acceleration)) * dt *
+           rb->getAngularFactor();
+      s.pending_force = s.pending_torque = s.pending_angular_acceleration = Vec3(0.0f);
+      changed = true;
+    }
+    // Large pushes are clamped before the solver sees them, so one step never moves a body absurdly far.
+    ClampLength(v, body->MaxLinearVelocity(), changed);
+    ClampLength(w, body->MaxAngularVelocity(), changed);
+    if (changed) {
+      rb->setLinearVelocity(v);
+      rb->setAngularVelocity(w);
+    }
+    s.pre_step_velocity = ToVec3(v);
+  }
+  for (Transform* t : to_clear) t->ClearChanged();
+  to_clear.clear();
+}
+
+void WorldCore::PostStep() {
+  for (RigidBody* body : bodies) {
+    BodyState& s = body->State();
+    btRigidBody* rb = s.Live();
+    if (!rb || s.parked || body->IsKinematic()) continue;
+    const bool active = rb->isActive();
+    if (!active && !s.was_active) continue;
+    s.was_active = active;
+    const btTransform pose = s.ObjectPose(rb->getWorldTransform());
+    if (!Finite(pose.getOrigin()) || !Finite(rb->getLinearVelocity()) || !Finite(rb->getAngularVelocity())) {
+      engine.GetLog().Error("RigidBody on " + body->Owner().Name() + " left the valid range; reset to rest");
+      rb->setLinearVelocity(btVector3(0, 0, 0));
+      rb->setAngularVelocity(btVector3(0, 0, 0));
+      Teleport(*body, BodyPose(*body));
+      continue;
+    }
+    btVector3 v = rb->getLinearVelocity();
+    btVector3 w = rb->getAngularVelocity();
+    bool changed = false;
+    ClampLength(v, body->MaxLinearVelocity(), changed);
+    ClampLength(w, body->MaxAngularVelocity(), changed);
+    if (changed) {
+      rb->setLinearVelocity(v);
+      rb->setAngularVelocity(w);
+    }
+    Transform& t = body->GetTransform();
+    t.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
+    to_clear.push_back(&t);
+    for (Collider* c : s.members) to_clear.push_back(&c->GetTransform());
+    for (Collider* c : s.triggers) {
+      SetStaticPose(*c);
+      to_clear.push_back(&c->GetTransform());
+    }
+    if (pose.getOrigin().y() < floor_height) {
+      s.parked = true;
+      rb->setLinearVelocity(btVector3(0, 0, 0));
+      rb->setAngularVelocity(btVector3(0, 0, 0));
+      rb->forceActivationState(DISABLE_SIMULATION);
+      char floor[32];
+      std::snprintf(floor, sizeof floor, "%.1f", floor_height);
+      engine.GetLog().Warning("RigidBody on " + body->Owner().Name() + " fell below the world floor (y " + floor +
+                              ") and was stopped");
+      fallen.push_back(body);
+    }
+  }
+  for (Transform* t : to_clear) t->ClearChanged();
+  to_clear.clear();
+}
+
+void WorldCore::Step(float dt) {
+  step_dt = dt;
+  ++step;
+  SyncStructure();
+  PollPoses();
+  SyncStructure();
+  PreStep(dt);
+  world.stepSimulation(dt, 0, dt);
+  PostStep();
+  contacts.Collect(dispatcher, step);
+  contacts.Deliver(engine, step);
+  std::vector<RigidBody*> report;
+  report.swap(fallen);
+  for (RigidBody* b : report)
+    if (b && !b->IsDestroyed()) owner.BodyFellBelowFloor.Raise(*b);
+}
+
+}  // namespace mc::physics_detail
