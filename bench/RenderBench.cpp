@@ -1,0 +1,105 @@
+// Rendering cost: frames per second at 1280x720 of a scene with 2,000 shapes through OpenGL (needs a
+// display: run under `xvfb-run -a -s "-screen 0 1280x720x24"`; skipped without one), and the render
+// system's own work for the same scene on the null device.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "content/RenderTestScene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderDevice.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/NullRenderDevice.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/runtime/Engine.h"
+
+namespace mc {
+namespace {
+
+constexpr int kShapes = 2000;
+constexpr int kSceneIndex = 90;
+
+// The test scene's sky, ground, sun and camera, plus a 50 x 40 field of mixed shapes in front of the
+// camera, each with its own material, so every shape is its own draw.
+void BuildShapeField(Scene& scene) {
+  BuildRenderTestScene(scene);
+  RenderSystem& render = *scene.GetEngine().GetSystem<RenderSystem>();
+  const PrimitiveType types[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                 PrimitiveType::Cylinder};
+  for (int i = 0; i < kShapes; ++i) {
+    int col = i % 50, row = i / 50;
+    GameObject& o = scene.CreateObject("Shape");
+    o.GetTransform().SetPosition(
+        {-49.0f + 2.0f * static_cast<float>(col), 0.6f, 4.0f + 2.5f * static_cast<float>(row)});
+    o.GetTransform().SetLocalScale(Vec3(0.9f));
+    Vec4 colour{0.3f + 0.6f * static_cast<float>(col % 5) / 4.0f, 0.3f + 0.6f * static_cast<float>(row % 4) / 3.0f,
+                0.5f, 1.0f};
+    o.AddComponent<MeshRenderer>(render.SharedMesh(types[i % 4]), std::make_shared<Material>("Shape", colour));
+  }
+  Camera* camera = Camera::Main(scene.GetEngine());
+  if (camera) {
+    camera->GetTransform().SetPosition({0.0f, 14.0f, -18.0f});
+    camera->GetTransform().LookAt({0.0f, 0.0f, 30.0f});
+  }
+}
+
+// Where the UI layer draws its HUD into the frame once it exists (through RenderDevice::DrawUi).
+std::function<void(Engine&)> g_draw_hud;
+
+void BM_Render_2000Shapes_1280x720_OpenGL(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    state.SkipWithError("no display (run under xvfb-run -a -s \"-screen 0 1280x720x24\")");
+    return;
+  }
+  Log log;
+  Window window;
+  WindowOptions options;
+  options.vsync = false;
+  options.resizable = false;
+  if (!window.Open(options, log)) {
+    state.SkipWithError("no OpenGL 3.3 window on this display");
+    return;
+  }
+  std::shared_ptr<GlRenderDevice> device = GlRenderDevice::Create(window, log);
+  if (!device) {
+    state.SkipWithError("the OpenGL device could not be made");
+    return;
+  }
+  {
+    Engine engine(EngineOptions{1, false});
+    RenderSystem& render = engine.AddSystem<RenderSystem>(engine, device);
+    engine.RegisterScene(kSceneIndex, "ShapeField", BuildShapeField);
+    engine.LoadScene(kSceneIndex);
+    engine.Tick(1.0f / 60.0f);
+    for (auto _ : state) {
+      if (g_draw_hud) g_draw_hud(engine);
+      engine.Tick(1.0f / 60.0f);
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const CameraStats& stats = render.LastFrame().cameras.at(0);
+    state.counters["drawn"] = stats.renderers_drawn;
+    state.counters["culled"] = stats.renderers_culled;
+    Vec2 size = device->FramebufferSize();
+    state.SetLabel(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+  }
+}
+BENCHMARK(BM_Render_2000Shapes_1280x720_OpenGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Culling, sorting and submission alone: the same scene drawn by the null device.
+void BM_RenderPass_2000Shapes_NullDevice(benchmark::State& state) {
+  Engine engine;
+  RenderSystem& render = engine.AddSystem<RenderSystem>(engine, std::make_shared<NullRenderDevice>());
+  engine.RegisterScene(kSceneIndex, "ShapeField", BuildShapeField);
+  engine.LoadScene(kSceneIndex);
+  engine.Tick(1.0f / 60.0f);
+  for (auto _ : state) engine.Tick(1.0f / 60.0f);
+  state.counters["drawn"] = render.LastFrame().cameras.at(0).renderers_drawn;
+}
+BENCHMARK(BM_RenderPass_2000Shapes_NullDevice)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace mc

@@ -1,0 +1,645 @@
+// OpenGL drawing: textures and render targets, mesh uploads, views, streamed geometry, UI and overlay.
+#include "platform/render/GlRenderDevice.h"
+
+#include <algorithm>
+#include <cstring>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/GlShaders.h"
+#include "platform/render/Image.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Window.h"
+#include "platform/runtime/Log.h"
+
+namespace mc {
+
+namespace {
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec4 colour;
+  Vec2 uv;
+};
+
+constexpr std::int64_t kSweepInterval = 120;  // frames between drops of dead meshes' copies
+
+void SetTextureParameters() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+ImU32 PackColour(const Vec4& c) {
+  auto byte = [](float v) { return static_cast<ImU32>(Clamp01(v) * 255.0f + 0.5f); };
+  return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
+}
+
+void ScreenAttributes() {
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+}
+
+}  // namespace
+
+std::shared_ptr<GlRenderDevice> GlRenderDevice::Create(Window& window, Log& log) {
+  std::shared_ptr<GlRenderDevice> device(new GlRenderDevice(window, log));
+  if (!device->Init()) return nullptr;
+  return device;
+}
+
+bool GlRenderDevice::Init() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  log_.Info(std::string("OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
+  const std::string& prefix = window_.GlslPrefix();
+  std::string error;
+  if (!surface_.Build(prefix, gl_shaders::kSurfaceVertex, gl_shaders::kSurfaceFragment, "surface", error) ||
+      !sky_.Build(prefix, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky", error) ||
+      !screen_.Build(prefix, gl_shaders::kScreenVertex, gl_shaders::kScreenFragment, "screen", error)) {
+    log_.Error("Cannot build the shaders: " + error);
+    return false;
+  }
+  GLuint s = surface_.Id();
+  auto u = [&](const char* name) { return glGetUniformLocation(s, name); };
+  su_ = {u("u_view_proj"),    u("u_texture"),     u("u_lit"),         u("u_light_dir"),
+         u("u_light_colour"), u("u_ambient"),     u("u_point_count"), u("u_point_pos"),
+         u("u_point_colour"), u("u_point_range"), u("u_eye"),         u("u_fog_mode"),
+         u("u_fog_colour"),   u("u_fog_params"),  u("u_progress"),    u("u_cutoff")};
+  sky_inv_view_proj_ = sky_.Uniform("u_inv_view_proj");
+  sky_zenith_ = sky_.Uniform("u_zenith");
+  sky_horizon_ = sky_.Uniform("u_horizon");
+  sky_ground_ = sky_.Uniform("u_ground");
+  screen_projection_ = screen_.Uniform("u_projection");
+  screen_texture_ = screen_.Uniform("u_texture");
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  SetTextureParameters();
+
+  glGenBuffers(1, &instances_);
+  glGenVertexArrays(1, &empty_vao_);
+  glGenVertexArrays(1, &dynamic_vao_);
+  glGenBuffers(1, &dynamic_vertices_);
+  glGenBuffers(1, &dynamic_indices_);
+  glBindVertexArray(dynamic_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamic_vertices_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamic_indices_);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(2);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                        reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                        reinterpret_cast<void*>(offsetof(DynamicVertex, colour)));
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                        reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+
+  glGenVertexArrays(1, &ui_vao_);
+  glGenBuffers(1, &ui_vertices_);
+  glGenBuffers(1, &ui_indices_);
+  glBindVertexArray(ui_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, ui_vertices_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_indices_);
+  ScreenAttributes();
+  glBindVertexArray(0);
+
+  Vec2 size = FramebufferSize();
+  if (!MakeTarget(frame_, std::max(static_cast<int>(size.x), 1), std::max(static_cast<int>(size.y), 1))) {
+    log_.Error("Cannot create the frame buffer");
+    return false;
+  }
+  GLenum gl_error = glGetError();
+  if (gl_error != GL_NO_ERROR) {
+    log_.Error("OpenGL error " + std::to_string(gl_error) + " while setting up the renderer");
+    return false;
+  }
+  return true;
+}
+
+GlRenderDevice::~GlRenderDevice() {
+  for (auto& [id, t] : textures_) FreeTexture(t);
+  for (auto& [mesh, copy] : meshes_) {
+    glDeleteVertexArrays(1, &copy.vao);
+    glDeleteBuffers(1, &copy.vertices);
+    glDeleteBuffers(1, &copy.indices);
+  }
+  FreeTexture(frame_);
+  glDeleteTextures(1, &white_);
+  GLuint arrays[] = {empty_vao_, dynamic_vao_, ui_vao_};
+  glDeleteVertexArrays(3, arrays);
+  GLuint buffers[] = {dynamic_vertices_, dynamic_indices_, ui_vertices_, ui_indices_, instances_};
+  glDeleteBuffers(5, buffers);
+}
+
+// ---- textures ----
+
+TextureId GlRenderDevice::CreateTexture(int width, int height, const std::uint8_t* rgba) {
+  if (width <= 0 || height <= 0) return 0;
+  Texture t;
+  t.width = width;
+  t.height = height;
+  glGenTextures(1, &t.texture);
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  SetTextureParameters();
+  TextureId id = next_texture_++;
+  textures_[id] = t;
+  return id;
+}
+
+void GlRenderDevice::UpdateTexture(TextureId texture, int width, int height, const std::uint8_t* rgba) {
+  auto it = textures_.find(texture);
+  if (it == textures_.end() || it->second.framebuffer || width <= 0 || height <= 0) return;
+  Texture& t = it->second;
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (width == t.width && height == t.height) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    t.width = width;
+    t.height = height;
+  }
+}
+
+void GlRenderDevice::DestroyTexture(TextureId texture) {
+  auto it = textures_.find(texture);
+  if (it == textures_.end()) return;
+  FreeTexture(it->second);
+  textures_.erase(it);
+}
+
+bool GlRenderDevice::MakeTarget(Texture& t, int width, int height) {
+  t.width = width;
+  t.height = height;
+  glGenTextures(1, &t.texture);
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  SetTextureParameters();
+  glGenRenderbuffers(1, &t.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &t.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) FreeTexture(t);
+  return complete;
+}
+
+void GlRenderDevice::FreeTexture(Texture& t) {
+  if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  if (t.texture) glDeleteTextures(1, &t.texture);
+  t = Texture{};
+}
+
+TextureId GlRenderDevice::CreateRenderTarget(int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  Texture t;
+  if (!MakeTarget(t, width, height)) {
+    log_.Error("Cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " render target");
+    return 0;
+  }
+  TextureId id = next_texture_++;
+  textures_[id] = t;
+  return id;
+}
+
+Vec2 GlRenderDevice::TextureSize(TextureId texture) const {
+  auto it = textures_.find(texture);
+  if (it == textures_.end()) return Vec2(0.0f);
+  return {static_cast<float>(it->second.width), static_cast<float>(it->second.height)};
+}
+
+GLuint GlRenderDevice::GlTexture(TextureId id) const {
+  if (id == 0) return white_;
+  auto it = textures_.find(id);
+  return it == textures_.end() ? white_ : it->second.texture;
+}
+
+Vec2 GlRenderDevice::FramebufferSize() const { return window_.DrawableSize(); }
+
+// ---- meshes ----
+
+const GlRenderDevice::MeshCopy* GlRenderDevice::Upload(const Mesh& mesh) {
+  MeshCopy& copy = meshes_[&mesh];
+  // A copy whose life token expired belonged to an earlier mesh at the same address.
+  bool fresh = copy.vao == 0 || copy.life.expired();
+  if (!fresh && copy.version == mesh.Version()) return &copy;
+  if (copy.vao == 0) {
+    glGenVertexArrays(1, &copy.vao);
+    glGenBuffers(1, &copy.vertices);
+    glGenBuffers(1, &copy.indices);
+    glBindVertexArray(copy.vao);
+    for (GLuint a = 4; a < 10; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  copy.life = mesh.Life();
+  copy.version = mesh.Version();
+  const std::size_t n = mesh.VertexCount();
+  std::vector<MeshVertex> vertices(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    vertices[i].position = mesh.Positions()[i];
+    vertices[i].normal = mesh.Normals().empty() ? axis::Up : mesh.Normals()[i];
+    vertices[i].colour = mesh.Colours().empty() ? Vec4(1.0f) : mesh.Colours()[i];
+    vertices[i].uv = mesh.Uvs().empty() ? Vec2(0.0f) : mesh.Uvs()[i];
+  }
+  glBindVertexArray(copy.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, copy.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
+               mesh.Indices().data(), GL_STATIC_DRAW);
+  for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  copy.index_count = static_cast<GLsizei>(mesh.Indices().size());
+  return &copy;
+}
+
+void GlRenderDevice::SweepMeshes() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.life.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vertices);
+      glDeleteBuffers(1, &it->second.indices);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- frame and views ----
+
+void GlRenderDevice::BeginFrame() {
+  if (++frames_ % kSweepInterval == 0) SweepMeshes();
+  Vec2 size = FramebufferSize();
+  int w = std::max(static_cast<int>(size.x), 1), h = std::max(static_cast<int>(size.y), 1);
+  if (w != frame_.width || h != frame_.height) {
+    FreeTexture(frame_);
+    if (!MakeTarget(frame_, w, h))
+      log_.Error("Cannot resize the frame buffer to " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
+  glViewport(0, 0, frame_.width, frame_.height);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  // Whatever no camera covers is black, as on a device.
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderDevice::BeginView(const ViewSetup& view) {
+  if (in_view_) EndView();
+  GLuint framebuffer = frame_.framebuffer;
+  if (view.target) {
+    auto it = textures_.find(view.target);
+    if (it == textures_.end() || !it->second.framebuffer) return;
+    framebuffer = it->second.framebuffer;
+  }
+  in_view_ = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  GLint x = static_cast<GLint>(view.viewport.x), y = static_cast<GLint>(view.viewport.y);
+  GLsizei w = static_cast<GLsizei>(view.viewport.width), h = static_cast<GLsizei>(view.viewport.height);
+  glViewport(x, y, w, h);
+  // Clears reach only this camera's rectangle.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  GLbitfield clear = 0;
+  if (view.clear_colour) {
+    const Vec4& c = view.clear_colour_value;
+    glClearColor(c.r, c.g, c.b, c.a);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  if (view.clear_depth) clear |= GL_DEPTH_BUFFER_BIT;
+  if (clear) glClear(clear);
+
+  const Mat4 view_proj = view.projection * view.view;
+  if (view.draw_sky) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.Id());
+    Mat4 inverse = glm::inverse(view_proj);
+    glUniformMatrix4fv(sky_inv_view_proj_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_zenith_, 1, glm::value_ptr(view.sky.zenith));
+    glUniform3fv(sky_horizon_, 1, glm::value_ptr(view.sky.horizon));
+    glUniform3fv(sky_ground_, 1, glm::value_ptr(view.sky.ground));
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  view_ccw_ = view.front_face_ccw;
+  glFrontFace(view_ccw_ ? GL_CCW : GL_CW);
+  glUseProgram(surface_.Id());
+  glUniformMatrix4fv(su_.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
+  glUniform1i(su_.texture, 0);
+  const Lighting& l = view.lighting;
+  glUniform3fv(su_.light_dir, 1, glm::value_ptr(Normalized(l.light_direction)));
+  glUniform3fv(su_.light_colour, 1, glm::value_ptr(l.light_colour));
+  glUniform3fv(su_.ambient, 1, glm::value_ptr(l.ambient));
+  glUniform1i(su_.point_count, l.point_count);
+  Vec3 pos[Lighting::kMaxPointLights], col[Lighting::kMaxPointLights];
+  float range[Lighting::kMaxPointLights];
+  for (int i = 0; i < Lighting::kMaxPointLights; ++i) {
+    pos[i] = l.points[static_cast<std::size_t>(i)].position;
+    col[i] = l.points[static_cast<std::size_t>(i)].colour;
+    range[i] = l.points[static_cast<std::size_t>(i)].range;
+  }
+  glUniform3fv(su_.point_pos, Lighting::kMaxPointLights, glm::value_ptr(pos[0]));
+  glUniform3fv(su_.point_colour, Lighting::kMaxPointLights, glm::value_ptr(col[0]));
+  glUniform1fv(su_.point_range, Lighting::kMaxPointLights, range);
+  glUniform3fv(su_.eye, 1, glm::value_ptr(view.eye));
+  view_fog_mode_ = current_fog_mode_ = static_cast<int>(l.fog_mode);
+  glUniform1i(su_.fog_mode, view_fog_mode_);
+  glUniform3fv(su_.fog_colour, 1, glm::value_ptr(l.fog_colour));
+  glUniform3f(su_.fog_params, l.fog_start, l.fog_end, l.fog_density);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+GlRenderDevice::SurfaceState GlRenderDevice::StateOf(const Material& m) const {
+  const MaterialShading& shading = m.Shading();
+  SurfaceState state;
+  state.texture = GlTexture(shading.texture);
+  state.lit = m.Lit();
+  state.fogged = m.Fogged();
+  state.double_sided = m.DoubleSided();
+  state.progress = shading.progress;
+  state.cutoff = shading.cutoff;
+  state.blend = m.Blend();
+  return state;
+}
+
+void GlRenderDevice::ApplyState(const SurfaceState& state) {
+  glUniform1i(su_.lit, state.lit ? 1 : 0);
+  glUniform1f(su_.progress, state.progress);
+  glUniform1f(su_.cutoff, state.cutoff);
+  glBindTexture(GL_TEXTURE_2D, state.texture);
+  if (state.double_sided)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
+  switch (state.blend) {
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+      break;
+    case BlendMode::Transparent:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      glDepthMask(GL_FALSE);
+      break;
+  }
+  // The view's fog, unless the material is one that fog leaves alone.
+  int fog_mode = state.fogged ? view_fog_mode_ : 0;
+  if (fog_mode != current_fog_mode_) {
+    glUniform1i(su_.fog_mode, fog_mode);
+    current_fog_mode_ = fog_mode;
+  }
+}
+
+void GlRenderDevice::FlushOpaque() {
+  if (pending_.empty()) return;
+  // Group by mesh and state; within a group the front-to-back order the renderer gave is kept.
+  std::stable_sort(pending_.begin(), pending_.end(), [](const PendingDraw& a, const PendingDraw& b) {
+    if (a.vao != b.vao) return a.vao < b.vao;
+    return a.state.Key() < b.state.Key();
+  });
+  instance_scratch_.clear();
+  for (const PendingDraw& d : pending_) instance_scratch_.push_back(d.instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_scratch_.size() * sizeof(Instance)),
+               instance_scratch_.data(), GL_STREAM_DRAW);
+  for (std::size_t first = 0; first < pending_.size();) {
+    std::size_t last = first + 1;
+    while (last < pending_.size() && pending_[last].vao == pending_[first].vao &&
+           pending_[last].state.Key() == pending_[first].state.Key())
+      ++last;
+    const PendingDraw& d = pending_[first];
+    ApplyState(d.state);
+    glBindVertexArray(d.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    // Instances of this batch start here: ES 3.0 has no base-instance draw, so the pointers move instead.
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(Vec4)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, tint)));
+    glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, emission)));
+    glDrawElementsInstanced(GL_TRIANGLES, d.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(last - first));
+    ++draw_calls_;
+    first = last;
+  }
+  pending_.clear();
+}
+
+void GlRenderDevice::DrawMesh(const Mesh& mesh, const Mat4& model, const Material& material) {
+  if (!in_view_ || mesh.Indices().empty()) return;
+  const MeshCopy* copy = Upload(mesh);
+  const MaterialShading& shading = material.Shading();
+  PendingDraw draw{copy->vao, copy->index_count, StateOf(material), Instance{model, shading.colour, shading.emission}};
+  if (material.Blend() == BlendMode::Opaque) {
+    pending_.push_back(draw);
+    return;
+  }
+  // Blended surfaces go out one by one in the order given, after every opaque one before them.
+  FlushOpaque();
+  pending_.push_back(draw);
+  FlushOpaque();
+}
+
+void GlRenderDevice::DrawDynamic(const DynamicMesh& geometry, const Material& material) {
+  if (!in_view_ || geometry.indices.empty()) return;
+  FlushOpaque();
+  SurfaceState state = StateOf(material);
+  // Strips face the camera from either side.
+  state.double_sided = true;
+  ApplyState(state);
+  glBindVertexArray(dynamic_vao_);
+  // Already in world space: the per-instance inputs are held at identity and the material's colour.
+  const Mat4 identity(1.0f);
+  for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(4 + c, glm::value_ptr(identity[static_cast<int>(c)]));
+  const MaterialShading& shading = material.Shading();
+  glVertexAttrib4fv(8, glm::value_ptr(shading.colour));
+  glVertexAttrib3fv(9, glm::value_ptr(shading.emission));
+  glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamic_vertices_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(DynamicVertex)),
+               geometry.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint32_t)),
+               geometry.indices.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry.indices.size()), GL_UNSIGNED_INT, nullptr);
+  ++draw_calls_;
+}
+
+void GlRenderDevice::EndView() {
+  if (in_view_) FlushOpaque();
+  in_view_ = false;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+// ---- UI, overlay, presenting ----
+
+void GlRenderDevice::DrawUi(const ImDrawData& data) {
+  if (!data.Valid || data.CmdListsCount == 0) return;
+  UiList list;
+  list.origin = {data.DisplayPos.x, data.DisplayPos.y};
+  list.size = {data.DisplaySize.x, data.DisplaySize.y};
+  list.scale = {data.FramebufferScale.x, data.FramebufferScale.y};
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList* cmd_list = data.CmdLists[n];
+    const auto base = static_cast<std::uint32_t>(list.vertices.size());
+    list.vertices.insert(list.vertices.end(), cmd_list->VtxBuffer.Data,
+                         cmd_list->VtxBuffer.Data + cmd_list->VtxBuffer.Size);
+    for (const ImDrawCmd& cmd : cmd_list->CmdBuffer) {
+      if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+      UiBatch batch;
+      batch.clip = {(cmd.ClipRect.x - list.origin.x) * list.scale.x, (cmd.ClipRect.y - list.origin.y) * list.scale.y,
+                    (cmd.ClipRect.z - list.origin.x) * list.scale.x, (cmd.ClipRect.w - list.origin.y) * list.scale.y};
+      batch.texture = static_cast<TextureId>(reinterpret_cast<std::uintptr_t>(cmd.TextureId));
+      batch.first = static_cast<std::uint32_t>(list.indices.size());
+      batch.count = cmd.ElemCount;
+      // Indices are widened and offset here, so drawing needs no base-vertex call (absent from ES 3.0).
+      for (unsigned int i = 0; i < cmd.ElemCount; ++i)
+        list.indices.push_back(base + cmd.VtxOffset + cmd_list->IdxBuffer.Data[cmd.IdxOffset + i]);
+      list.batches.push_back(batch);
+    }
+  }
+  pending_ui_.push_back(std::move(list));
+}
+
+void GlRenderDevice::DrawUiList(const UiList& list, int fb_width, int fb_height) {
+  if (list.batches.empty()) return;
+  glUseProgram(screen_.Id());
+  float l = list.origin.x, r = list.origin.x + list.size.x, t = list.origin.y, b = list.origin.y + list.size.y;
+  Mat4 projection = glm::ortho(l, r, b, t, -1.0f, 1.0f);
+  glUniformMatrix4fv(screen_projection_, 1, GL_FALSE, glm::value_ptr(projection));
+  glUniform1i(screen_texture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(ui_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, ui_vertices_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ImDrawVert)),
+               list.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+               list.indices.data(), GL_STREAM_DRAW);
+  glEnable(GL_SCISSOR_TEST);
+  for (const UiBatch& batch : list.batches) {
+    float x0 = std::max(batch.clip.x, 0.0f), y0 = std::max(batch.clip.y, 0.0f);
+    float x1 = std::min(batch.clip.z, static_cast<float>(fb_width)),
+          y1 = std::min(batch.clip.w, static_cast<float>(fb_height));
+    if (x1 <= x0 || y1 <= y0) continue;
+    glScissor(static_cast<GLint>(x0), static_cast<GLint>(fb_height - y1), static_cast<GLsizei>(x1 - x0),
+              static_cast<GLsizei>(y1 - y0));
+    glBindTexture(GL_TEXTURE_2D, GlTexture(batch.texture));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.first) * sizeof(std::uint32_t)));
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderDevice::Present(const std::vector<OverlayQuad>& overlay) {
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
+  glViewport(0, 0, frame_.width, frame_.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const UiList& list : pending_ui_) DrawUiList(list, frame_.width, frame_.height);
+  pending_ui_.clear();
+
+  if (!overlay.empty()) {
+    UiList list;
+    list.size = {static_cast<float>(frame_.width), static_cast<float>(frame_.height)};
+    for (const OverlayQuad& q : overlay) {
+      auto base = static_cast<std::uint32_t>(list.vertices.size());
+      ImU32 colour = PackColour(q.colour);
+      const Rect& r = q.rect;
+      list.vertices.push_back({ImVec2(r.x, r.y), ImVec2(q.uv0.x, q.uv0.y), colour});
+      list.vertices.push_back({ImVec2(r.x + r.width, r.y), ImVec2(q.uv1.x, q.uv0.y), colour});
+      list.vertices.push_back({ImVec2(r.x + r.width, r.y + r.height), ImVec2(q.uv1.x, q.uv1.y), colour});
+      list.vertices.push_back({ImVec2(r.x, r.y + r.height), ImVec2(q.uv0.x, q.uv1.y), colour});
+      if (list.batches.empty() || list.batches.back().texture != q.texture)
+        list.batches.push_back({Vec4(0.0f, 0.0f, list.size.x, list.size.y), q.texture,
+                                static_cast<std::uint32_t>(list.indices.size()), 0});
+      list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      list.batches.back().count += 6;
+    }
+    DrawUiList(list, frame_.width, frame_.height);
+  }
+  glDisable(GL_BLEND);
+
+  Vec2 size = FramebufferSize();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, static_cast<GLint>(size.x), static_cast<GLint>(size.y),
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  window_.SwapBuffers();
+  frame_drawn_ = true;
+  last_draw_calls_ = draw_calls_;
+  draw_calls_ = 0;
+}
+
+bool GlRenderDevice::ReadPixels(Image& out) {
+  if (!frame_drawn_ || !frame_.framebuffer) return false;
+  out.width = frame_.width;
+  out.height = frame_.height;
+  const std::size_t row = static_cast<std::size_t>(out.width) * 4;
+  std::vector<std::uint8_t> bottom_up(row * static_cast<std::size_t>(out.height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  out.rgba.resize(bottom_up.size());
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(&out.rgba[static_cast<std::size_t>(y) * row],
+                &bottom_up[static_cast<std::size_t>(out.height - 1 - y) * row], row);
+  // The frame's alpha holds blending leftovers; a picture of the screen is opaque.
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return true;
+}
+
+}  // namespace mc

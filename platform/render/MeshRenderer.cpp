@@ -1,0 +1,27 @@
+// Mesh renderer materials and bounds.
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/runtime/GameObject.h"
+
+namespace mc {
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+  shared_material_ = std::move(material);
+  own_material_ = false;
+}
+
+Material& MeshRenderer::GetMaterial() {
+  if (!own_material_) {
+    shared_material_ = shared_material_ ? std::make_shared<Material>(*shared_material_) : std::make_shared<Material>();
+    own_material_ = true;
+  }
+  return *shared_material_;
+}
+
+Bounds MeshRenderer::WorldBounds() const {
+  const Transform& t = GetTransform();
+  if (!mesh_) return {t.Position(), Vec3(0.0f)};
+  return mesh_->GetBounds().Transformed(t.LocalToWorld());
+}
+
+}  // namespace mc

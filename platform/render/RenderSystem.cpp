@@ -1,0 +1,382 @@
+// The frame's drawing: cameras, culling, sorting, lights and fog, overlay, screenshots.
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/GuiComponent.h"
+#include "platform/render/Image.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace mc {
+
+namespace {
+
+template <class T>
+void AddTo(std::vector<T*>& list, T& item, int& slot) {
+  slot = static_cast<int>(list.size());
+  list.push_back(&item);
+}
+
+// Order is kept: the draw order of cameras breaks depth ties by age.
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T& item, int& slot) {
+  auto it = std::find(list.begin(), list.end(), &item);
+  if (it != list.end()) list.erase(it);
+  slot = -1;
+}
+
+// A soft round spot for the default particle look.
+std::vector<std::uint8_t> SoftSpot(int size) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size * 4));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
+      float a = Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+      std::uint8_t* p = &rgba[static_cast<std::size_t>((y * size + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(a * a * 255.0f);
+    }
+  return rgba;
+}
+
+struct TransparentItem {
+  float distance;
+  int kind;  // 0 mesh, 1 particles, 2 line, 3 trail
+  void* item;
+};
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine, std::shared_ptr<RenderDevice> device)
+    : engine_(engine), device_(std::move(device)) {
+  default_material_ = std::make_shared<Material>("Default");
+  particle_material_ = std::make_shared<Material>("Default-Particle");
+  particle_material_->SetBlend(BlendMode::Additive);
+  particle_material_->SetLit(false);
+  particle_material_->SetFogged(false);
+  auto spot = SoftSpot(32);
+  particle_texture_ = device_->CreateTexture(32, 32, spot.data());
+  particle_material_->SetMainTexture(particle_texture_);
+  line_material_ = std::make_shared<Material>("Default-Line");
+  line_material_->SetBlend(BlendMode::Transparent);
+  line_material_->SetLit(false);
+  // Components enabled before the system existed.
+  for (RenderComponent* c : engine_.FindAll<RenderComponent>())
+    if (c->Enabled() && !c->system_) Attach(*c);
+}
+
+RenderSystem::~RenderSystem() {
+  auto release = [](auto& list) {
+    for (auto* c : list) {
+      c->system_ = nullptr;
+      c->slot_ = -1;
+    }
+    list.clear();
+  };
+  release(cameras_);
+  release(renderers_);
+  release(lights_);
+  release(particles_);
+  release(lines_);
+  release(trails_);
+  if (particle_texture_) device_->DestroyTexture(particle_texture_);
+}
+
+void RenderSystem::Attach(RenderComponent& c) {
+  if (c.system_) return;
+  c.system_ = this;
+  if (auto* cam = dynamic_cast<Camera*>(&c))
+    AddTo(cameras_, *cam, c.slot_);
+  else if (auto* r = dynamic_cast<MeshRenderer*>(&c))
+    AddTo(renderers_, *r, c.slot_);
+  else if (auto* l = dynamic_cast<Light*>(&c))
+    AddTo(lights_, *l, c.slot_);
+  else if (auto* p = dynamic_cast<ParticleSystem*>(&c))
+    AddTo(particles_, *p, c.slot_);
+  else if (auto* line = dynamic_cast<LineRenderer*>(&c))
+    AddTo(lines_, *line, c.slot_);
+  else if (auto* t = dynamic_cast<TrailRenderer*>(&c))
+    AddTo(trails_, *t, c.slot_);
+  else
+    c.system_ = nullptr;
+}
+
+void RenderSystem::Detach(RenderComponent& c) {
+  if (c.system_ != this) return;
+  if (auto* cam = dynamic_cast<Camera*>(&c)) {
+    RemoveFrom(cameras_, *cam, c.slot_);
+  } else {
+    // Swap with the last entry; the moved one takes over the slot.
+    auto swap_remove = [&](auto& list, auto* item) {
+      int slot = c.slot_;
+      if (slot >= 0 && slot < static_cast<int>(list.size()) && list[static_cast<std::size_t>(slot)] == item) {
+        list[static_cast<std::size_t>(slot)] = list.back();
+        list[static_cast<std::size_t>(slot)]->slot_ = slot;
+        list.pop_back();
+      }
+    };
+    if (auto* r = dynamic_cast<MeshRenderer*>(&c))
+      swap_remove(renderers_, r);
+    else if (auto* l = dynamic_cast<Light*>(&c))
+      swap_remove(lights_, l);
+    else if (auto* p = dynamic_cast<ParticleSystem*>(&c))
+      swap_remove(particles_, p);
+    else if (auto* line = dynamic_cast<LineRenderer*>(&c))
+      swap_remove(lines_, line);
+    else if (auto* t = dynamic_cast<TrailRenderer*>(&c))
+      swap_remove(trails_, t);
+  }
+  c.system_ = nullptr;
+  c.slot_ = -1;
+}
+
+std::shared_ptr<RenderTexture> RenderSystem::CreateRenderTexture(int width, int height) {
+  auto texture = std::make_shared<RenderTexture>(width, height);
+  if (!texture->Create(device_) && !device_->IsNull())
+    engine_.GetLog().Error("Cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
+                           " render texture");
+  return texture;
+}
+
+const std::shared_ptr<Mesh>& RenderSystem::SharedMesh(PrimitiveType type) {
+  auto& slot = primitives_[static_cast<std::size_t>(type)];
+  if (!slot) slot = MakePrimitive(type);
+  return slot;
+}
+
+std::vector<Camera*> RenderSystem::DrawOrder() const {
+  std::vector<Camera*> order = cameras_;
+  std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
+    bool a_texture = a->TargetTexture() != nullptr, b_texture = b->TargetTexture() != nullptr;
+    if (a_texture != b_texture) return a_texture;
+    return a->Depth() < b->Depth();
+  });
+  return order;
+}
+
+Lighting RenderSystem::GatherLighting(const Vec3& eye, bool fog) const {
+  Lighting l;
+  l.ambient = settings_.ambient_light;
+  const Light* sun = nullptr;
+  std::vector<const Light*> points;
+  for (const Light* light : lights_) {
+    if (light->Type() == LightType::Directional) {
+      if (!sun || light->Intensity() > sun->Intensity()) sun = light;
+    } else {
+      points.push_back(light);
+    }
+  }
+  if (sun) {
+    l.light_direction = sun->GetTransform().Forward();
+    l.light_colour = sun->Radiance();
+  }
+  // The nearest point lights to the eye.
+  std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
+    return SqrLength(a->GetTransform().Position() - eye) < SqrLength(b->GetTransform().Position() - eye);
+  });
+  for (const Light* p : points) {
+    if (l.point_count == Lighting::kMaxPointLights) break;
+    l.points[static_cast<std::size_t>(l.point_count++)] = {p->GetTransform().Position(), p->Radiance(), p->Range()};
+  }
+  if (fog && settings_.fog) {
+    l.fog_mode = settings_.fog_mode;
+    l.fog_colour = Vec3(settings_.fog_color);
+    l.fog_start = settings_.fog_start;
+    l.fog_end = settings_.fog_end;
+    l.fog_density = settings_.fog_density;
+  }
+  return l;
+}
+
+void RenderSystem::RenderPass() {
+  frame_ = {};
+  device_->BeginFrame();
+  frame_open_ = true;
+  for (Camera* camera : DrawOrder()) {
+    CameraStats stats;
+    stats.camera = camera->Owner().Name();
+    DrawCamera(*camera, stats);
+    frame_.cameras.push_back(std::move(stats));
+  }
+  // The overlay pass: components that draw on top of the cameras' pictures.
+  for (GuiComponent* gui : engine_.FindAll<GuiComponent>())
+    if (!gui->IsDestroyed() && gui->Enabled() && gui->Owner().ActiveInHierarchy())
+      engine_.SafeCall(*gui, "OnGui", [&] { gui->OnGui(overlay_); });
+}
+
+void RenderSystem::EndOfFrame() {
+  if (!frame_open_) return;
+  const OverlayFont* font =
+      ImGuiOverlayFont::Available() ? static_cast<const OverlayFont*>(&imgui_font_) : &stroke_font_;
+  std::vector<OverlayQuad> quads = overlay_.BuildQuads(font);
+  frame_.overlay_quads = static_cast<int>(quads.size());
+  device_->Present(quads);
+  overlay_.Clear();
+  frame_open_ = false;
+  ++frames_presented_;
+  last_frame_ = std::move(frame_);
+}
+
+void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
+  ViewSetup view;
+  const auto& target = camera.TargetTexture();
+  Vec2 target_size = camera.TargetSize();
+  Rect pixels = camera.PixelRect();
+  if (pixels.width <= 0.0f || pixels.height <= 0.0f) return;
+  view.view = camera.ViewMatrix();
+  view.projection = camera.ProjectionMatrix();
+  const Frustum frustum = Frustum::FromMatrix(view.projection * view.view);
+  view.viewport = pixels;
+  if (target) {
+    if (!target->Create(device_)) return;
+    view.target = target->Texture();
+    // Textures are kept top row first, so the picture is drawn upside down into them.
+    view.projection = glm::scale(Mat4(1.0f), Vec3(1.0f, -1.0f, 1.0f)) * view.projection;
+    view.viewport.y = target_size.y - pixels.y - pixels.height;
+  }
+  view.eye = camera.GetTransform().Position();
+  view.front_face_ccw = FrontFaceCounterClockwise(view.view, view.projection);
+  switch (camera.ClearFlags()) {
+    case CameraClear::Skybox:
+      if (settings_.skybox) {
+        view.draw_sky = true;
+        view.sky.zenith = Vec3(settings_.skybox->Color());
+        view.sky.horizon = Vec3(settings_.skybox->GetColor("_HorizonColor", settings_.skybox->Color()));
+        view.sky.ground = Vec3(settings_.skybox->GetColor("_GroundColor", Vec4(view.sky.horizon, 1.0f)));
+        view.clear_colour_value = Vec4(view.sky.horizon, 1.0f);
+      } else {
+        view.clear_colour_value = camera.BackgroundColor();
+      }
+      break;
+    case CameraClear::SolidColor:
+      view.clear_colour_value = camera.BackgroundColor();
+      break;
+    case CameraClear::DepthOnly:
+      view.clear_colour = false;
+      break;
+    case CameraClear::Nothing:
+      view.clear_colour = false;
+      view.clear_depth = false;
+      break;
+  }
+  view.lighting = GatherLighting(view.eye, camera.AllowFog());
+  device_->BeginView(view);
+
+  const Vec3 eye = view.eye;
+  const Vec3 forward = camera.GetTransform().Forward();
+  // Sorting by depth along the view works for both kinds of projection.
+  auto depth_of = [&](const Vec3& p) { return Dot(p - eye, forward); };
+  auto visible = [&](const RenderComponent& c, const Bounds& b) {
+    return camera.SeesLayer(c.Owner().Layer()) && frustum.Intersects(b);
+  };
+
+  std::vector<std::pair<float, MeshRenderer*>> opaque;
+  std::vector<TransparentItem> transparent;
+  for (MeshRenderer* r : renderers_) {
+    if (!r->GetMesh()) continue;
+    Bounds b = r->WorldBounds();
+    if (!visible(*r, b)) {
+      ++stats.renderers_culled;
+      continue;
+    }
+    const Material* m = r->SharedMaterial() ? r->SharedMaterial().get() : default_material_.get();
+    if (m->IsTransparent())
+      transparent.push_back({depth_of(b.center), 0, r});
+    else
+      opaque.emplace_back(depth_of(b.center), r);
+  }
+  for (ParticleSystem* p : particles_)
+    if (p->ParticleCount() > 0) {
+      Bounds b = p->WorldBounds();
+      if (visible(*p, b)) transparent.push_back({depth_of(b.center), 1, p});
+    }
+  for (LineRenderer* l : lines_)
+    if (l->PositionCount() >= 2) {
+      Bounds b = l->WorldBounds();
+      if (visible(*l, b)) transparent.push_back({depth_of(b.center), 2, l});
+    }
+  for (TrailRenderer* t : trails_) {
+    Bounds b = t->WorldBounds();
+    if (t->DrawnPoints().size() >= 2 && visible(*t, b)) transparent.push_back({depth_of(b.center), 3, t});
+  }
+
+  // Opaque front to back (hidden pixels are rejected early), the rest back to front.
+  std::sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [d, r] : opaque) {
+    const Material& m = r->SharedMaterial() ? *r->SharedMaterial() : *default_material_;
+    device_->DrawMesh(*r->GetMesh(), r->GetTransform().LocalToWorld(), m);
+    ++stats.renderers_drawn;
+  }
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
+  RibbonView ribbon{eye, forward, camera.Orthographic()};
+  const Vec3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
+  double now = engine_.GetTime().GameTime();
+  for (const TransparentItem& item : transparent) {
+    scratch_.Clear();
+    switch (item.kind) {
+      case 0: {
+        auto* r = static_cast<MeshRenderer*>(item.item);
+        device_->DrawMesh(*r->GetMesh(), r->GetTransform().LocalToWorld(), *r->SharedMaterial());
+        ++stats.renderers_drawn;
+        break;
+      }
+      case 1: {
+        auto* p = static_cast<ParticleSystem*>(item.item);
+        const ParticleSettings& s = p->Settings();
+        for (const Particle& particle : p->Particles()) {
+          float t = Clamp01(particle.age / particle.lifetime);
+          float size = particle.size * (1.0f + (s.end_size - 1.0f) * t) * 0.5f;
+          Vec4 colour = particle.color * glm::mix(Vec4(1.0f), s.end_color, t);
+          Vec3 c = p->WorldPosition(particle);
+          auto base = static_cast<std::uint32_t>(scratch_.vertices.size());
+          scratch_.vertices.push_back({c - right * size - up * size, colour, {0.0f, 1.0f}});
+          scratch_.vertices.push_back({c + right * size - up * size, colour, {1.0f, 1.0f}});
+          scratch_.vertices.push_back({c + right * size + up * size, colour, {1.0f, 0.0f}});
+          scratch_.vertices.push_back({c - right * size + up * size, colour, {0.0f, 0.0f}});
+          scratch_.indices.insert(scratch_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        const Material& m = p->GetMaterial() ? *p->GetMaterial() : *particle_material_;
+        device_->DrawDynamic(scratch_, m);
+        ++stats.particle_systems_drawn;
+        stats.particles_drawn += p->ParticleCount();
+        break;
+      }
+      case 2: {
+        auto* l = static_cast<LineRenderer*>(item.item);
+        l->AppendGeometry(scratch_, ribbon);
+        device_->DrawDynamic(scratch_, l->GetMaterial() ? *l->GetMaterial() : *line_material_);
+        ++stats.lines_drawn;
+        break;
+      }
+      case 3: {
+        auto* t = static_cast<TrailRenderer*>(item.item);
+        t->AppendGeometry(scratch_, ribbon, now);
+        device_->DrawDynamic(scratch_, t->GetMaterial() ? *t->GetMaterial() : *line_material_);
+        ++stats.trails_drawn;
+        break;
+      }
+    }
+  }
+  device_->EndView();
+}
+
+bool RenderSystem::Screenshot(const std::string& png_path) {
+  Image image;
+  if (!device_->ReadPixels(image)) return false;
+  std::string error;
+  if (!WritePng(png_path, image, error)) {
+    engine_.GetLog().Error("Screenshot failed: " + error);
+    return false;
+  }
+  engine_.GetLog().Info("Screenshot written to " + png_path);
+  return true;
+}
+
+}  // namespace mc

@@ -1,0 +1,110 @@
+// RenderSystem: draws the frame. Every enabled camera in depth order draws its visible mesh renderers,
+// particles, lines and trails; then the overlay and the UI go on top and the frame is shown. With the null
+// device nothing is drawn, but cameras, culling and statistics work the same.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Overlay.h"
+#include "platform/render/OverlayFont.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/RenderView.h"
+#include "platform/runtime/Engine.h"
+
+namespace mc {
+
+class Camera;
+class Light;
+class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
+class RenderComponent;
+class TrailRenderer;
+
+struct CameraStats {
+  std::string camera;  // the camera's object name
+  int renderers_drawn = 0;
+  int renderers_culled = 0;  // outside the view or on a layer the camera does not see
+  int particle_systems_drawn = 0;
+  int particles_drawn = 0;
+  int lines_drawn = 0;
+  int trails_drawn = 0;
+};
+
+struct FrameStats {
+  std::vector<CameraStats> cameras;  // in drawing order
+  int overlay_quads = 0;
+};
+
+class RenderSystem : public EngineSystem {
+ public:
+  RenderSystem(Engine& engine, std::shared_ptr<RenderDevice> device);
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  RenderDevice& Device() const { return *device_; }
+  const std::shared_ptr<RenderDevice>& SharedDevice() const { return device_; }
+  RenderSettings& Settings() { return settings_; }
+  Overlay& GetOverlay() { return overlay_; }
+  Vec2 ScreenSize() const { return device_->FramebufferSize(); }
+
+  std::shared_ptr<RenderTexture> CreateRenderTexture(int width, int height);
+  // One shared mesh per primitive, so many shapes need one upload.
+  const std::shared_ptr<Mesh>& SharedMesh(PrimitiveType type);
+  const std::shared_ptr<Material>& DefaultMaterial() const { return default_material_; }
+  const std::shared_ptr<Material>& DefaultParticleMaterial() const { return particle_material_; }
+  const std::shared_ptr<Material>& DefaultLineMaterial() const { return line_material_; }
+
+  // Enabled cameras on active objects, in the order they were enabled.
+  const std::vector<Camera*>& Cameras() const { return cameras_; }
+  // Cameras that draw into render textures first, then the rest; each group by depth, ties by age.
+  std::vector<Camera*> DrawOrder() const;
+  const FrameStats& LastFrame() const { return last_frame_; }
+  std::int64_t FramesPresented() const { return frames_presented_; }
+
+  void RenderPass() override;
+  void EndOfFrame() override;
+  bool Screenshot(const std::string& png_path) override;
+
+ private:
+  friend class RenderComponent;
+  void Attach(RenderComponent& component);
+  void Detach(RenderComponent& component);
+  void DrawCamera(Camera& camera, CameraStats& stats);
+  Lighting GatherLighting(const Vec3& eye, bool fog) const;
+
+  Engine& engine_;
+  std::shared_ptr<RenderDevice> device_;
+  RenderSettings settings_;
+  Overlay overlay_;
+  StrokeFont stroke_font_;
+  ImGuiOverlayFont imgui_font_;
+  std::array<std::shared_ptr<Mesh>, 6> primitives_{};
+  std::shared_ptr<Material> default_material_;
+  std::shared_ptr<Material> particle_material_;
+  std::shared_ptr<Material> line_material_;
+  TextureId particle_texture_ = 0;
+
+  std::vector<Camera*> cameras_;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<Light*> lights_;
+  std::vector<ParticleSystem*> particles_;
+  std::vector<LineRenderer*> lines_;
+  std::vector<TrailRenderer*> trails_;
+
+  DynamicMesh scratch_;
+  FrameStats frame_;
+  FrameStats last_frame_;
+  bool frame_open_ = false;
+  std::int64_t frames_presented_ = 0;
+};
+
+}  // namespace mc
