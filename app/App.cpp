@@ -16,6 +16,11 @@
 #include "app/Systems.h"
 #include "app/Trace.h"
 #include "content/Scenes.h"
+#include "platform/input/DesktopInput.h"
+#include "platform/render/GlRenderDevice.h"
+#include "platform/render/NullRenderDevice.h"
+#include "platform/render/Window.h"
+#include "platform/render/WindowLoop.h"
 #include "platform/runtime/Engine.h"
 
 namespace mc {
@@ -66,12 +71,6 @@ int RunApp(int argc, char** argv) {
 }
 
 int RunWithOptions(AppOptions options) {
-  if (!options.headless) {
-    // The window and sound arrive with the renderer; until then every run is a headless one.
-    std::fprintf(stderr, "mechcity: this build has no window yet; running headless (--headless works)\n");
-    options.headless = true;
-  }
-
   // Everything that can be wrong with the input is checked before the engine exists.
   std::string error;
   SettingsMap settings;
@@ -99,6 +98,8 @@ int RunWithOptions(AppOptions options) {
     trace_out = &trace_file;
   }
 
+  // The window goes last: GL objects are freed with the engine's systems, while its context still exists.
+  Window window;
   Engine engine(EngineOptions{options.seed, options.headless});
   Log& log = engine.GetLog();
   log.AddSink(ConsoleSink(LogLevel::Info));
@@ -116,7 +117,11 @@ int RunWithOptions(AppOptions options) {
   engine.Prefs().Open((std::filesystem::path(*data_dir) / "prefs.db").string());
   ApplySettings(settings, engine.GetSettings());
   engine.GetSettings().Set("data_dir", *data_dir);
-  InstallSystems(engine);
+  std::shared_ptr<RenderDevice> device;
+  if (!options.headless && window.Open(WindowOptions{}, log)) device = GlRenderDevice::Create(window, log);
+  if (!options.headless && !device) log.Warning("No window could be opened; running without one");
+  if (!device) device = std::make_shared<NullRenderDevice>();
+  InstallSystems(engine, device);
   RegisterRunState(engine);
   RegisterScenes(engine);
   if (!engine.HasScene(options.scene)) {
@@ -132,8 +137,25 @@ int RunWithOptions(AppOptions options) {
   StopSignals signals;
   FrameLoop loop(engine, static_cast<float>(options.fixed_dt), &player, trace ? &*trace : nullptr,
                  options.screenshots);
-  while ((!options.frames || loop.FramesRun() < *options.frames) && !signals.Received())
-    if (!loop.Step()) break;
+  auto more_frames = [&] { return (!options.frames || loop.FramesRun() < *options.frames) && !signals.Received(); };
+  if (window.IsOpen()) {
+    DesktopInput* desktop = engine.GetSystem<DesktopInput>();
+    WindowLoopOptions loop_options;
+    if (options.fixed_dt_given) loop_options.fixed_dt = static_cast<float>(options.fixed_dt);
+    RunWindowLoop(
+        window,
+        [&](float dt) {
+          if (desktop) desktop->SetWindowSize(window.Size(), window.DrawableSize());
+          return loop.Step(dt) && more_frames();
+        },
+        [&](const SDL_Event& event) {
+          if (desktop) desktop->HandleEvent(event);
+        },
+        loop_options);
+  } else {
+    while (more_frames())
+      if (!loop.Step()) break;
+  }
 
   for (const ScreenshotRequest& shot : loop.PendingScreenshots())
     log.Warning("Screenshot " + shot.path + " not taken: the run ended before frame " + std::to_string(shot.frame));

@@ -1,4 +1,4 @@
-// The order of a headless frame.
+// The order of a frame.
 #include "app/FrameLoop.h"
 
 #include "app/ScriptPlayer.h"
@@ -11,11 +11,11 @@ FrameLoop::FrameLoop(Engine& engine, float fixed_dt, ScriptPlayer* player, Trace
                      std::vector<ScreenshotRequest> screenshots)
     : engine_(engine), fixed_dt_(fixed_dt), player_(player), trace_(trace), screenshots_(std::move(screenshots)) {}
 
-bool FrameLoop::Step() {
+bool FrameLoop::Step(float dt) {
   // Commands go in before the frame whose end time reaches theirs, so that frame sees their input edges.
-  run_time_ += fixed_dt_;
+  run_time_ += dt;
   if (player_) player_->ApplyDue(run_time_);
-  engine_.Tick(fixed_dt_);
+  engine_.Tick(dt);
   ++frames_;
   if (trace_) trace_->AfterFrame();
   for (const ScreenshotRequest& shot : screenshots_)

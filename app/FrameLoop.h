@@ -1,4 +1,4 @@
-// One headless frame as a run steps it: due script commands, the tick, the trace's check, screenshots.
+// One frame as a run steps it: due script commands, the tick, the trace's check, screenshots.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,9 @@ class FrameLoop {
             std::vector<ScreenshotRequest> screenshots = {});
 
   // Runs one frame; false once the script has quit (that frame still ran in full).
-  bool Step();
+  bool Step() { return Step(fixed_dt_); }
+  // The same with the frame's own duration (windowed runs on the real clock).
+  bool Step(float dt);
   std::int64_t FramesRun() const { return frames_; }
   // Run time after the frames so far: the sum of the steps, as the engine's clock adds them.
   double RunTime() const { return run_time_; }

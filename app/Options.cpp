@@ -35,7 +35,7 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
   auto* frames_opt =
       app.add_option("--frames", frames, "Stop after N frames (default: run until the script quits)")
           ->check(CLI::NonNegativeNumber);
-  app.add_option("--fixed-dt", o.fixed_dt, "Seconds per frame in headless runs")
+  auto* fixed_dt_opt = app.add_option("--fixed-dt", o.fixed_dt, "Seconds per frame (headless default 1/60; windowed: real time)")
       ->check(CLI::Range(1e-6, static_cast<double>(Time::kMaxFrameDelta)))
       ->capture_default_str();
   app.add_option("--scene", o.scene, "Build index of the first scene")
@@ -61,6 +61,7 @@ OptionsResult ParseOptions(int argc, const char* const* argv) {
   }
 
   if (frames_opt->count() > 0) o.frames = frames;
+  o.fixed_dt_given = fixed_dt_opt->count() > 0;
   for (const std::string& value : shots) {
     auto request = ParseScreenshotRequest(value);
     if (!request) {

@@ -18,6 +18,7 @@ struct AppOptions {
   bool headless = false;
   std::optional<std::int64_t> frames;  // unset: run until the script quits
   double fixed_dt = 1.0 / 60.0;
+  bool fixed_dt_given = false;  // a windowed run follows the real clock unless a step is given
   int scene = 0;
   std::uint32_t seed = 1;
   std::string data_dir;  // empty: the per-user data folder

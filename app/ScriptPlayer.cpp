@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/input/DesktopInput.h"
 #include "platform/runtime/Clickable.h"
 #include "platform/runtime/Engine.h"
 
@@ -35,7 +36,12 @@ void ScriptPlayer::Apply(const ScriptCommand& command) {
     case Kind::Press: engine_.Input().SetButton(command.name, true); break;
     case Kind::Release: engine_.Input().SetButton(command.name, false); break;
     case Kind::Axis: engine_.Input().SetAxis(command.name, command.value); break;
-    case Kind::Key: engine_.Input().SetKey(command.name, command.down); break;
+    case Kind::Key: {
+      // Through the keyboard layer when there is one, so the key's bindings (axes, buttons) follow.
+      DesktopInput* desktop = engine_.GetSystem<DesktopInput>();
+      if (!desktop || !desktop->SimulateKey(command.name, command.down)) engine_.Input().SetKey(command.name, command.down);
+      break;
+    }
     case Kind::Click: Click(command); break;
     case Kind::Cmd: engine_.Commands().Run(command.name, command.args, engine_.GetLog()); break;
     case Kind::Screenshot: engine_.Screenshot(command.name); break;

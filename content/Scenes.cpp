@@ -1,6 +1,7 @@
 // Scene registry. The scenes are still empty; each gets its builder as the game grows.
 #include "content/Scenes.h"
 
+#include "content/PlaygroundScene.h"
 #include "platform/runtime/Engine.h"
 
 namespace mc {
@@ -21,6 +22,7 @@ constexpr SceneEntry kScenes[] = {
 
 void RegisterScenes(Engine& engine) {
   for (const SceneEntry& s : kScenes) engine.RegisterScene(s.index, s.name, [](Scene&) {});
+  engine.RegisterScene(kPlaygroundSceneIndex, "Playground", BuildPlaygroundScene);
 }
 
 }  // namespace mc

@@ -114,6 +114,17 @@ void DesktopInput::HandleEvent(const SDL_Event& event) {
   }
 }
 
+bool DesktopInput::SimulateKey(std::string_view name, bool down) {
+  SDL_Keycode code = KeyFromName(name);
+  if (code == SDLK_UNKNOWN) return false;
+  SDL_KeyboardEvent key{};
+  key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  key.keysym.sym = code;
+  OnKey(key);
+  return true;
+}
+
 void DesktopInput::OnKey(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
   const bool down = key.type == SDL_KEYDOWN;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include <SDL2/SDL_events.h>
@@ -35,6 +36,9 @@ class DesktopInput : public EngineSystem {
   const InputBindings& Bindings() const { return bindings_; }
 
   void HandleEvent(const SDL_Event& event);
+  // A key pressed or released by name ("D", "Space") as if on the keyboard, bindings included, so scripts
+  // and players are the same to the game. False for a name the key table does not know.
+  bool SimulateKey(std::string_view name, bool down);
   // The window's size in SDL window coordinates and its drawable size in pixels (they differ on high-DPI
   // screens); UI pointers are drawable pixels. Size-change events keep the ratio.
   void SetWindowSize(Vec2 window, Vec2 drawable);

@@ -22,8 +22,8 @@ struct Result {
 };
 
 // Runs the executable through the shell with the given arguments (already quoted as needed).
-Result RunBinary(const std::string& args) {
-  std::string command = std::string("'") + MC_BINARY_DIR + "/mechcity' " + args;
+Result RunBinary(const std::string& args, const std::string& prefix = "") {
+  std::string command = prefix + "'" + MC_BINARY_DIR + "/mechcity' " + args;
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -119,11 +119,11 @@ TEST(AppEndToEnd, BadInputStopsBeforeTheFirstFrame) {
   EXPECT_EQ(r.out, script + ":3: axis value 'left' is not a number\n");
 }
 
-TEST(AppEndToEnd, WithoutHeadlessItSaysSoAndRunsHeadless) {
+// Without a display SDL may still find an off-screen driver; either way the run must not fail.
+TEST(AppEndToEnd, WindowedRunWithoutADisplayStillRuns) {
   test::TempDir tmp;
-  Result r = RunBinary("--frames 3 --trace - --data-dir '" + tmp / "data" + "' 2>&1");
+  Result r = RunBinary("--frames 3 --trace - --data-dir '" + tmp / "data" + "' 2>&1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
   ASSERT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_NE(r.out.find("no window yet"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("finished after 3 frames"), std::string::npos) << r.out;
 }
 

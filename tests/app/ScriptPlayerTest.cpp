@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FrameLoop.h"
+#include "platform/input/DesktopInput.h"
 #include "platform/runtime/Clickable.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -149,6 +150,28 @@ TEST_F(AppScriptPlayer, WithoutQuitTheScriptEndsButTheRunGoesOn) {
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(loop.Step());
   EXPECT_TRUE(player.Done());
   EXPECT_TRUE(ScriptPlayer(world.engine, ParseScript("5 quit\n").commands).HasQuit());
+}
+
+}  // namespace
+}  // namespace mc::test
+
+namespace mc::test {
+namespace {
+
+// With the keyboard layer installed, a scripted key drives the same bindings as a real key press.
+TEST(AppScriptPlayerKeyboard, ScriptedKeyDrivesBoundAxesAndButtons) {
+  HeadlessWorld world;
+  world.engine.AddSystem<DesktopInput>(world.engine);
+  InputProbe& probe = world.Create("probe").AddComponent<InputProbe>();
+  ScriptParseResult parsed = ParseScript("0 key D down\n0 key W down\n0.5 key D up\n");
+  ASSERT_FALSE(parsed.error);
+  ScriptPlayer player(world.engine, parsed.commands);
+  FrameLoop loop(world.engine, world.dt, &player, nullptr);
+  for (int i = 0; i < 40; ++i) loop.Step();
+  EXPECT_FLOAT_EQ(probe.Frame(1).horizontal, 1.0f) << "D is bound to the horizontal axis";
+  EXPECT_TRUE(probe.Frame(1).key_down);
+  EXPECT_FLOAT_EQ(probe.Frame(40).horizontal, 0.0f);
+  EXPECT_TRUE(probe.Frame(40).key_held);
 }
 
 }  // namespace
