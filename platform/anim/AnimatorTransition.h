@@ -10,6 +10,17 @@ class AnimatorController;
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
+// "float", "int", "bool" or "trigger", for log lines.
+inline const char* TypeName(AnimatorParameterType t) {
+  switch (t) {
+    case AnimatorParameterType::Float: return "float";
+    case AnimatorParameterType::Int: return "int";
+    case AnimatorParameterType::Bool: return "bool";
+    case AnimatorParameterType::Trigger: return "trigger";
+  }
+  return "?";
+}
+
 enum class AnimatorConditionMode {
   If,        // bool true, or trigger set
   IfNot,     // bool false
