@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/app/ChildEnv.h"
 #include "tests/app/TempDir.h"
 
 namespace mc {
@@ -122,7 +123,7 @@ TEST(AppEndToEnd, BadInputStopsBeforeTheFirstFrame) {
 // Without a display SDL may still find an off-screen driver; either way the run must not fail.
 TEST(AppEndToEnd, WindowedRunWithoutADisplayStillRuns) {
   test::TempDir tmp;
-  Result r = RunBinary("--frames 3 --trace - --data-dir '" + tmp / "data" + "' 2>&1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+  Result r = RunBinary("--frames 3 --trace - --data-dir '" + tmp / "data" + "' 2>&1", test::WithoutLeakCheck() + "env -u DISPLAY -u WAYLAND_DISPLAY ");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("finished after 3 frames"), std::string::npos) << r.out;
 }

@@ -14,6 +14,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "tests/app/ChildEnv.h"
 #include "tests/app/TempDir.h"
 
 namespace mc {
@@ -44,10 +45,7 @@ TEST(AppWindow, PlaygroundRendersWithHudAndTakesScriptedInput) {
   test::TempDir dir;
   std::string script = dir.Write("play.script", "0.1 click BeepButton\n");
   std::string shot = dir / "shot.png";
-  // Mesa and D-Bus leak on exit in ways we cannot free; the sanitizer build still checks memory errors.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::string asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-  std::string command = "ASAN_OPTIONS='" + asan_options + "' SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(MC_BINARY_DIR) +
+  std::string command = test::WithoutLeakCheck() + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(MC_BINARY_DIR) +
                         "/mechcity' --scene 100 --frames 60 --fixed-dt 0.0166667 --data-dir '" + (dir / "data") +
                         "' --script '" + script + "' --screenshot '60:" + shot + "' >'" + (dir / "out.txt") +
                         "' 2>&1";
