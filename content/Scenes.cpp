@@ -1,6 +1,7 @@
-// Scene registry. The scenes are still empty; each gets its builder as the game grows.
+// Scene registry: every scene's builder by build index. Scenes without content yet have empty builders.
 #include "content/Scenes.h"
 
+#include "content/FrontScenes.h"
 #include "content/PlaygroundScene.h"
 #include "platform/runtime/Engine.h"
 
@@ -8,20 +9,18 @@ namespace mc {
 
 namespace {
 
-struct SceneEntry {
-  int index;
-  const char* name;
-};
-
-constexpr SceneEntry kScenes[] = {
-    {0, "Consent"}, {1, "Splash"}, {2, "IntroCutscene"}, {3, "MainMenu"},
-    {4, "Tutorial"}, {5, "Gameplay"}, {6, "SecretMode"},
-};
+void Empty(Scene&) {}
 
 }  // namespace
 
 void RegisterScenes(Engine& engine) {
-  for (const SceneEntry& s : kScenes) engine.RegisterScene(s.index, s.name, [](Scene&) {});
+  engine.RegisterScene(kConsentSceneIndex, "Consent", BuildConsentScene);
+  engine.RegisterScene(kSplashSceneIndex, "Splash", BuildSplashScene);
+  engine.RegisterScene(2, "IntroCutscene", Empty);
+  engine.RegisterScene(kMainMenuSceneIndex, "MainMenu", BuildMainMenuScene);
+  engine.RegisterScene(4, "Tutorial", Empty);
+  engine.RegisterScene(5, "Gameplay", [](Scene&) {});
+  engine.RegisterScene(6, "SecretMode", Empty);
   engine.RegisterScene(kPlaygroundSceneIndex, "Playground", BuildPlaygroundScene);
 }
 

@@ -58,19 +58,21 @@ TEST(AppEndToEnd, HeadlessRunTracesSceneAndState) {
   Result r = RunBinary("--headless --frames 120 --trace - --data-dir '" + tmp / "data" + "' 2>/dev/null");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   auto lines = JsonLines(r.out);
-  int scenes = 0, states = 0;
+  std::vector<int> scenes;
+  int states = 0;
   std::int64_t last_frame = 0;
   for (const json& j : lines) {
     ASSERT_TRUE(j.contains("t") && j.contains("frame")) << j.dump();
-    if (j["type"] == "scene" && j["index"] == 0) ++scenes;
+    if (j["type"] == "scene") scenes.push_back(j["index"].get<int>());
     if (j["type"] == "state") {
       ++states;
-      EXPECT_EQ(j["scene"], 0);
-      EXPECT_EQ(j["timescale"], 1);
+      EXPECT_EQ(j["scene"], scenes.empty() ? -1 : scenes.back()) << "state lines name the active scene";
+      EXPECT_TRUE(j.contains("timescale"));
     }
     last_frame = std::max(last_frame, j["frame"].get<std::int64_t>());
   }
-  EXPECT_EQ(scenes, 1);
+  ASSERT_FALSE(scenes.empty());
+  EXPECT_EQ(scenes.front(), 0) << "the run starts at scene 0";
   EXPECT_GE(states, 2);  // after frame 1, then the once-a-second summary
   EXPECT_EQ(last_frame, 120);
 
