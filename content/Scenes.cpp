@@ -2,6 +2,7 @@
 #include "content/Scenes.h"
 
 #include "content/FrontScenes.h"
+#include "content/GameplayScene.h"
 #include "content/PlaygroundScene.h"
 #include "platform/runtime/Engine.h"
 
@@ -19,7 +20,7 @@ void RegisterScenes(Engine& engine) {
   engine.RegisterScene(2, "IntroCutscene", Empty);
   engine.RegisterScene(kMainMenuSceneIndex, "MainMenu", BuildMainMenuScene);
   engine.RegisterScene(4, "Tutorial", Empty);
-  engine.RegisterScene(5, "Gameplay", [](Scene&) {});
+  engine.RegisterScene(5, "Gameplay", BuildGameplayScene);
   engine.RegisterScene(6, "SecretMode", Empty);
   engine.RegisterScene(kPlaygroundSceneIndex, "Playground", BuildPlaygroundScene);
 }

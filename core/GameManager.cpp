@@ -1,0 +1,147 @@
+// GameManager start-up, the frame loop and the play-minute analytics tick.
+#include "core/GameManager.h"
+
+#include "core/GameManagerHelpers.h"
+#include "core/PlayerPrefsKeys.h"
+#include "core/PrefIndex.h"
+#include "frontend/QuenvaryDataManager.h"
+#include "frontend/ServerGameData.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/Text.h"
+#include "services/PellimorAdsHelperClass.h"
+
+namespace mc {
+
+namespace keys = PlayerPrefsKeys;
+using namespace game_manager_detail;
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+const ServerGameData& GameManager::GameData() const {
+  static const ServerGameData kBuiltIn;
+  if (QuenvaryDataManager* data = QuenvaryDataManager::Instance.Get()) return data->serverGameData;
+  return kBuiltIn;
+}
+
+int GameManager::PlayerHealth() const {
+  const int health = GameData().PlayerHealth;
+  if (health > 0) return health;
+  // The fetched record is checked on arrival; only a content-made record can get here.
+  static const int kFallback = ServerGameData{}.PlayerHealth;
+  return kFallback;
+}
+
+void GameManager::OnCreate() {
+  Instance = RefTo(this);
+  Engine& engine = GetEngine();
+  engine.SetTimeScale(1.0f);
+
+  const ServerGameData& data = GameData();
+  if (data.PlayerHealth <= 0)
+    GetLog().Warning("GameManager: PlayerHealth " + std::to_string(data.PlayerHealth) + " is not above 0; using " +
+                     std::to_string(PlayerHealth()));
+  CallScreenTimeFirstTime = static_cast<float>(data.firstCallTime);
+  CallScreenTime = static_cast<float>(data.SecondCallTime);
+  _CallScreenTimeDefault = static_cast<float>(data.SecondCallTime);
+  videoonoff = data.TransformationVideoValue;
+
+  // The chain wraps after the last quest. Any other value outside the chain is held inside it for this run
+  // with a log line, and the stored value is left for the player's progress to overwrite.
+  const int stored_quest = engine.Prefs().GetInt(keys::kCurrentQuest, 0);
+  if (stored_quest == kQuestCount) {
+    engine.Prefs().SetInt(keys::kCurrentQuest, 0);
+    CurrentQuest = 0;
+  } else {
+    CurrentQuest = ClampIndex(stored_quest, 0, kQuestCount - 1, keys::kCurrentQuest, GetLog());
+  }
+
+  if (!TutorialActive) InitializeGame();
+  PellimorAdsHelperClass::LoadAllAds();
+
+  RegisterDebugCommands();
+  RegisterTraceState();
+}
+
+void GameManager::InitializeGame() {
+  const int max_health = PlayerHealth();
+  Health = max_health;
+  Energy = kMaxEnergy;
+  EnergyUnit = kEnergyUnit;
+  HealthUnit = 1.0f / static_cast<float>(max_health);
+
+  PrefStore& prefs = GetEngine().Prefs();
+  Coins = prefs.GetInt(keys::kCoins, 0);
+  XP = prefs.GetInt(keys::kXP, 0);
+  ShowCoins();
+  ShowXP();
+
+  // CurrentQuest indexes the quest list, so the editor override is held to the list as well.
+  if (testQuest) CurrentQuest = ClampIndex(testCurrentLevel, 0, kQuestCount - 1, "testCurrentLevel", GetLog());
+
+  Invoke(&GameManager::Rotateplz, kRotateplzDelay);
+
+  if (GameObject* skip = TransformationSkipButton.Get()) {
+    if (videoonoff == 0) skip->SetActive(false);
+    if (videoonoff == 1) skip->SetActive(true);
+  }
+  PellimorAdsHelperClass::ShowSmartBanner();
+}
+
+void GameManager::OnStart() {
+  if (!TutorialActive) {
+    LogAnalytics("Gameplay");
+    ActivateGun(kStartingGun);
+  }
+  PlayerRobotMode = true;
+  AudioListener::SetVolume(GetEngine(), 1.0f);
+}
+
+void GameManager::OnUpdate() {
+  if (!TutorialActive) {
+    CheckHurtScreenTimer();
+    if (!AnalyticsTimeFreeze) CalculateGameTime();
+  }
+  // The arrow points along the quest route in flight; the route's end point comes with the minimap.
+  if (GameObject* arrow = DirectionArrow.Get()) {
+    const bool wanted = PlayerFlightMode && OnQuest && !TutorialActive;
+    if (arrow->ActiveSelf() != wanted) arrow->SetActive(wanted);
+  }
+}
+
+void GameManager::OnDestroy() {
+  if (Instance.Get() == this) Instance.Reset();
+}
+
+void GameManager::CalculateGameTime() {
+  // Real time: the minutes keep counting while the time scale is 0 (pause, failed screen).
+  AnalyticsTime -= GetTime().UnscaledDeltaTime();
+  if (AnalyticsTime > 0.0f) return;
+  AnalyticsTimeFreeze = true;
+  AnalyticsTime = kAnalyticsMinute;
+  ++CurrentAnalyticMinutes;
+  LogAnalytics("PlayMins" + std::to_string(CurrentAnalyticMinutes));
+  AnalyticsTimeFreeze = false;
+}
+
+void GameManager::Rotateplz() {
+  GameObject* player = ActivePlayer.Get();
+  GameObject* target = plzRotate.Get();
+  if (player && target) player->GetTransform().LookAt(target->GetTransform().Position());
+}
+
+void GameManager::ShowCoins() {
+  if (Text* text = CoinsText.Get()) text->SetText(std::to_string(Coins));
+}
+
+void GameManager::ShowXP() {
+  if (Text* text = XpText.Get()) text->SetText(std::to_string(XP));
+}
+
+void GameManager::StoreCoins() {
+  // Each write is committed at once, so coins survive quitting right after a kill.
+  GetEngine().Prefs().SetInt(keys::kCoins, Coins);
+}
+
+}  // namespace mc

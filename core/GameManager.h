@@ -1,0 +1,207 @@
+// GameManager: the hub of the gameplay scene: health, energy, coins and XP, death and the failed screen,
+// pause, rewards, guns and the play-minute tick, with the scene references content wires in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+
+namespace mc {
+
+class Button;
+class GameObject;
+class Image;
+class SplashScript;
+class Text;
+class TouchButton;
+class Transform;
+struct ServerGameData;
+
+// One class; its methods live in several sources by concern (GameManager*.cpp).
+class GameManager : public Component {
+ public:
+  static constexpr int kMaxEnergy = 1000;
+  static constexpr float kEnergyUnit = 0.001f;  // bar fill per energy point
+  static constexpr int kHurtScreenFrames = 90;
+  static constexpr float kFailedScreenDelay = 5.0f;  // game seconds from death to the failed screen
+  static constexpr float kPauseAdDelay = 0.5f;       // game seconds from pause to the time stop and ad
+  static constexpr float kRotateplzDelay = 0.4f;
+  static constexpr float kAnalyticsMinute = 60.0f;  // real seconds per play-minute event
+  static constexpr int kKillCoins = 100;
+  static constexpr int kKillXP = 50;
+  static constexpr int kATMCoins = 100;
+  static constexpr int kVideoCoins = 1000;
+  static constexpr int kStartingGun = 2;
+  static constexpr int kGameplaySceneIndex = 5;
+  static constexpr int kMainMenuSceneIndex = 3;
+
+  // Reads as none once the manager is destroyed.
+  inline static Ref<GameManager> Instance;
+
+  // Run state (rebuilt with the scene; "Coins" is also written to the store on every change).
+  int Health = 0;  // may go below 0 on the killing hit and after
+  float HealthUnit = 0.0f;
+  int Energy = 0;
+  float EnergyUnit = kEnergyUnit;
+  int Coins = 0;
+  int XP = 0;
+  bool Dead = false;
+  bool PlayerInvincible = false;
+  int HurtScreenTimer = 120;  // frames
+  int KillPoints = 0;
+  int EnemyKillCount = 0;
+  int CurrentGun = 0;  // 0 or less: no gun
+  float AnalyticsTime = kAnalyticsMinute;
+  int CurrentAnalyticMinutes = 0;
+  bool AnalyticsTimeFreeze = false;
+  int videoonoff = 0;
+  bool PlayerRobotMode = false;
+  bool PlayerCarMode = false;
+  bool PlayerFlightMode = false;
+  bool PlayerHorseMode = false;
+  bool IsTimeStop = false;
+  bool isVideoPlaying = false;
+  bool isCutScenePlaying = false;
+  bool MapNavigationActive = false;
+  bool OnQuest = false;  // set while a quest is being played
+  int CurrentQuest = 0;
+  bool HealthPickUpActive = false;
+  bool TrafficRobotActive = false;
+  bool MobActive = false;
+
+  // Phone-call countdowns, seconds; taken from the remote game data at start-up.
+  float CallScreenTimeFirstTime = 0.0f;
+  float CallScreenTime = 0.0f;
+  float _CallScreenTimeDefault = 0.0f;
+
+  // Wanted level: kept current by the city's components, read by nothing.
+  int WantedLevelPoints = 0;
+  int ActivePoliceCars = 0;  // may go below 0
+  int MaximumNumberOfPoliceCars = 2;
+  std::vector<Ref<GameObject>> PolicePoolListE;
+  int MaximumNumberOfFlyingEnemies = 2;
+  int ActiveFlyingEnemies = 0;
+
+  // Editor flags.
+  bool TutorialActive = false;
+  bool testQuest = false;
+  int testCurrentLevel = 0;
+  bool UseQuest = false;
+  bool DeveloperTutorialWindowOverride = false;
+
+  // Scene references, set by content; any of them may be missing and is then skipped.
+  Ref<GameObject> ActivePlayer, RobotPlayer, CarPlayer, CarPlayerForActivation, FlyingCarPlayer, HorseModel;
+  Ref<GameObject> RobotCamera, CarCamera, FlyingCarCamera, HorseCam, PlayerCamera, NewCarCamera, FlyingCamera;
+  Ref<GameObject> RobotControls, CarControls, FlyingCarControls, HorseControls, AllPlayerControls, AllControls;
+  Ref<GameObject> UserInterface, MasterUserInterface, IndicatorCanvas, PlayerInterface, NavigationInterface,
+      InventoryInterface, HudCanvas, MapCanvas, MiniMapSmallCanvas, ObjectivePanal;
+  Ref<GameObject> DeathScreen, FailedScreen, PassedScreen, PauseScreen, HurtScreen, CallScreen;
+  Ref<Image> HealthFiller, EnergyFiller;
+  Ref<Text> CoinsText, XpText;
+  Ref<GameObject> CoinsFlashText, XPFlashText, HealthUpTextFlash, EnergyUpTextFlash, RespectFlashText,
+      WantedLevelTextFlash, EnergyShield;
+  Ref<Button> GroundSmashButton, EnergyLightningButton;
+  Ref<Image> JumpButtonSprite;
+  Ref<TouchButton> JumpButton, SprintButton, ShootButton;
+  Ref<GameObject> Crosshair;
+  Ref<SplashScript> Loader;  // on an inactive object; showing it loads DefaultSceneIndex
+  Ref<GameObject> plzRotate;
+  Ref<GameObject> RewardedVideoQuestionWindow, RewardedVideoFailureWindow, RewardedVideoSuccessWindow;
+  Ref<GameObject> HealthPickUpObject;
+  Ref<GameObject> TransformationSkipButton;
+  Ref<GameObject> DirectionArrow;
+  Ref<GameObject> BloodSpatter, HealthReviveParticles, TrafficRobot, TrafficRobotMesh;
+  std::vector<Ref<GameObject>> FlyingSpawnPoints;
+  std::vector<float> DistanceToFlyingSpawnPoints;
+  std::vector<Ref<GameObject>> FlyingEnemyPool;
+
+  GameManager();
+  ~GameManager() override;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+  void InitializeGame();
+  void Rotateplz();
+  void CalculateGameTime();
+
+  // Health and death.
+  void PlayerDamage(int Damage);
+  void AddHealth(int HealthPoints);
+  void UpdateHealthFiller(int Value, bool Positive);
+  void CheckDeath();
+  void Die();
+  void ActivateFailedScreen();
+  void ActivateHurtScreen();
+  void CheckHurtScreenTimer();
+  void ActivateHealthPickUp(Transform& Position);
+
+  // Energy.
+  void AddEnergy(int EnergyPoints);
+  void ConsumeEnergy(int EnergyPoints);
+  void UpdateEnergyFiller(int Value, bool Positive);
+  void ToggleEnergyFunctions(bool State);
+
+  // Rewards.
+  void RegisterEnemyKill(int _KillPoints);
+  void AddCoinsByATM();
+  void FlashRespectText();
+  void OpenRewardedVideoWindow();
+  void NoToRewardedVideo();
+  void YesToRewardedVideo();
+  void AddCoinsByVideo();
+  void BackFromRewardedSuccess();
+  void BackFromRewardedFailure();
+
+  // Pause, scene changes and time.
+  void Pause();
+  void Resume();
+  void Restart();
+  void Home();
+  void OpenInventory();
+  void CloseInventory();
+  void TimerSet(bool active);
+  void DisableAllListener(bool val);
+
+  // Controls and guns.
+  void ActivateGun(int _CurrentGun);
+  void DisableControls(bool val);
+  void DisableAllAxis();
+  void DisconnectStickyInput();
+
+  // Wanted level and police dispatch: hooks the city calls; they dispatch nothing.
+  void IncreaseWantedLevel(int Increase);
+  void CheckWantedLevel();
+  void SpawnPoliceCars();
+  void WantedLevelTimer();
+  void EvadePoliceCars();
+  void ResetWantedLevelTimer();
+  void RegisterPoliceKill(int _WantedLevelPoints);
+  // The index of the second-smallest value (not the smallest); 0 for fewer than two values.
+  static int GetIndexOfLowestValue(const std::vector<float>& arr);
+
+  // The tuning maximum of health, from the remote game data.
+  int PlayerHealth() const;
+
+ private:
+  // The remote record through its manager, or the built-in defaults when there is none.
+  const ServerGameData& GameData() const;
+  Sequence wfsShowAds();
+  void SetCurrentFormListenerEnabled(bool enabled);
+  void PlaySadMusic();
+  void StoreCoins();
+  void ShowCoins();
+  void ShowXP();
+  void RegisterDebugCommands();
+  void RegisterTraceState();
+  // Names of the shown screens and windows, for the "screens" trace value.
+  std::vector<std::string> ShownScreens() const;
+
+  SequenceHandle show_ads_;
+};
+
+}  // namespace mc

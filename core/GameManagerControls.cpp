@@ -1,0 +1,41 @@
+// GameManager control panels, releasing held input, and the equipped gun.
+#include "core/GameManager.h"
+
+#include <exception>
+
+#include "core/GameManagerHelpers.h"
+#include "platform/input/TouchButton.h"
+#include "platform/runtime/Engine.h"
+
+namespace mc {
+
+using namespace game_manager_detail;
+
+void GameManager::ActivateGun(int _CurrentGun) {
+  // 0 or less is bare hands. The character inventory and the ammo counter that show the gun come with the
+  // robot and the gun screens; until then the choice is only kept here.
+  CurrentGun = _CurrentGun;
+}
+
+void GameManager::DisableControls(bool val) {
+  if (PlayerRobotMode) Show(RobotControls, val);
+  if (PlayerCarMode) Show(CarControls, val);
+  if (PlayerFlightMode) Show(FlyingCarControls, val);
+  if (PlayerHorseMode) Show(HorseControls, val);
+}
+
+void GameManager::DisableAllAxis() {
+  try {
+    // The on-screen sticks and buttons listen to this notice and drop their touches.
+    GetEngine().Input().ReleaseAllControls();
+  } catch (const std::exception& e) {
+    GetLog().Error(std::string("Exception on DisableAllAxis()  === ") + e.what());
+  }
+}
+
+void GameManager::DisconnectStickyInput() {
+  if (TouchButton* shoot = ShootButton.Get()) shoot->Release();
+  if (TouchButton* sprint = SprintButton.Get()) sprint->Release();
+}
+
+}  // namespace mc
