@@ -9,6 +9,7 @@
 #include "content/FrontScenes.h"
 #include "content/Sounds.h"
 #include "core/GameManager.h"
+#include "core/NeverSleepInvoker.h"
 #include "frontend/QuenvaryDataManager.h"
 #include "frontend/SplashScript.h"
 #include "platform/audio/AudioListenerComponent.h"
@@ -501,6 +502,7 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   // creation hook runs when the scene goes live, after the persistent services have started.
   GameObject& manager_object = scene.CreateObject("GameManager");
   GameManager& gm = manager_object.AddComponent<GameManager>();
+  manager_object.AddComponent<NeverSleepInvoker>();
   gm.ActivePlayer = player.GetRef();
   gm.RobotPlayer = player.GetRef();
   gm.RobotCamera = camera.GetRef();

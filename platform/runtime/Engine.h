@@ -12,6 +12,7 @@
 #include "platform/input/InputRegistry.h"
 #include "platform/math/Math.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/DeviceSettings.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
@@ -71,6 +72,7 @@ class Engine {
   CommandRegistry& Commands() { return commands_; }
   StateRegistry& State() { return state_; }
   Settings& GetSettings() { return settings_; }
+  DeviceSettings& Device() { return device_; }
   // The preference store; memory only until the app opens its file.
   PrefStore& Prefs() { return prefs_; }
 
@@ -209,6 +211,7 @@ class Engine {
   CommandRegistry commands_;
   StateRegistry state_;
   Settings settings_;
+  DeviceSettings device_{options_.headless};
   PrefStore prefs_{log_};
   std::vector<std::unique_ptr<EngineSystem>> systems_;
 

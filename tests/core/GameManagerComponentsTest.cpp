@@ -4,6 +4,7 @@
 #include "core/DisableAllInputs.h"
 #include "core/DontDestroyGO.h"
 #include "core/GameManager.h"
+#include "core/NeverSleepInvoker.h"
 #include "core/RagDollResetter.h"
 #include "platform/input/TouchButton.h"
 #include "platform/ui/PointerEvent.h"
@@ -41,6 +42,13 @@ TEST(RagDollResetterTest, APartReturnsToItsRestPoseWhenHidden) {
   body.SetActive(false);
   EXPECT_EQ(arm.GetTransform().LocalPosition(), Vec3(0.0f));
   EXPECT_EQ(arm.GetTransform().LocalRotation(), kIdentity);
+}
+
+TEST(NeverSleepInvokerTest, TheGameplaySceneKeepsTheScreenAwake) {
+  test::GameplayWorld game;
+  EXPECT_EQ(game.engine().Device().SleepTimeout(), DeviceSettings::kSystemSetting);
+  game.Start();
+  EXPECT_EQ(game.engine().Device().SleepTimeout(), DeviceSettings::kNeverSleep);
 }
 
 TEST(DontDestroyGOTest, ItsObjectSurvivesASceneLoad) {
