@@ -132,3 +132,47 @@ TEST(AppEndToEnd, WindowedRunWithoutADisplayStillRuns) {
 
 }  // namespace
 }  // namespace mc
+
+namespace mc {
+namespace {
+
+// The whole start of a game, headless: consent, splash, menu, a click on play, the city, damage until
+// death, and the failed screen five seconds later with time standing still.
+TEST(AppEndToEnd, FromStartToTheFailedScreen) {
+  test::TempDir tmp;
+  std::string script = tmp.Write("death.txt",
+                                 "8.0 click PlayButton\n"
+                                 "16.0 cmd damage 400\n16.5 cmd damage 400\n17.0 cmd damage 400\n"
+                                 "23.0 quit\n");
+  Result r = RunBinary("--headless --script '" + script + "' --trace - --data-dir '" + tmp / "data" + "' 2>/dev/null");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  std::vector<int> scenes;
+  std::vector<std::string> events;
+  double died_at = -1.0, failed_at = -1.0;
+  float failed_timescale = -1.0f;
+  for (const json& j : JsonLines(r.out)) {
+    if (j["type"] == "scene") scenes.push_back(j["index"].get<int>());
+    if (j["type"] == "analytics") events.push_back(j["name"].get<std::string>());
+    if (j["type"] != "state" || !j.contains("screens")) continue;
+    auto shown = [&](const char* name) {
+      for (const json& s : j["screens"])
+        if (s == name) return true;
+      return false;
+    };
+    if (died_at < 0 && shown("DeathScreen")) died_at = j["t"].get<double>();
+    if (failed_at < 0 && shown("FailedScreen")) {
+      failed_at = j["t"].get<double>();
+      failed_timescale = j["timescale"].get<float>();
+    }
+  }
+  EXPECT_EQ(scenes, (std::vector<int>{0, 1, 3, 5}));
+  for (const char* name : {"SplashScreen", "Gameplay", "PlayerDead"})
+    EXPECT_NE(std::find(events.begin(), events.end(), name), events.end()) << name;
+  ASSERT_GT(died_at, 16.9);
+  ASSERT_GT(failed_at, 0.0);
+  EXPECT_NEAR(failed_at - died_at, 5.0, 0.1);
+  EXPECT_EQ(failed_timescale, 0.0f);
+}
+
+}  // namespace
+}  // namespace mc
