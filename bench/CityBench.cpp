@@ -2,8 +2,11 @@
 // navigation bake that follows the load, on one core and on all of them.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "app/Systems.h"
+#include "content/GameplayScene.h"
 #include "content/city/CityGenerator.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -59,6 +62,26 @@ void BM_CityScene_LoadWithoutNavigation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CityScene_LoadWithoutNavigation)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole gameplay scene as a run loads it: every runtime system, the city, the navigation bake, the
+// manager, the HUD and screens, and the persistent services it creates when started directly. Run it
+// pinned to one core (taskset -c 0) for the one-core figure; the bake otherwise uses every core.
+void BM_GameplayScene_Load(benchmark::State& state) {
+  const std::string data_dir = (std::filesystem::temp_directory_path() / "mechcity-bench").string();
+  std::filesystem::create_directories(data_dir);
+  for (auto _ : state) {
+    auto owner = std::make_unique<Engine>();
+    Engine& engine = *owner;
+    engine.GetSettings().Set("data_dir", data_dir);
+    InstallSystems(engine, std::make_shared<NullRenderDevice>());
+    engine.RegisterScene(5, "Gameplay", BuildGameplayScene);
+    engine.LoadScene(5);
+    state.PauseTiming();
+    owner.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GameplayScene_Load)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace mc
