@@ -286,11 +286,6 @@ void CreatePersistentServices(Scene& scene) {
   if (!FbAnalytics::Instance) scene.CreateObject("FbAnalytics").AddComponent<FbAnalytics>();
 }
 
-CityLayout BuildGround(Scene& scene, const GameplaySceneOptions& options) {
-  if (options.ground) return options.ground(scene);
-  return BuildCity(scene, options.city);
-}
-
 void BuildLightAndSky(Scene& scene) {
   if (RenderSystem* system = scene.GetEngine().GetSystem<RenderSystem>()) {
     RenderSettings& settings = system->Settings();
@@ -307,6 +302,13 @@ void BuildLightAndSky(Scene& scene) {
   Light& light = sun.AddComponent<Light>();
   light.SetColor({1.0f, 0.96f, 0.9f, 1.0f});
   light.SetIntensity(1.0f);
+}
+
+// The city brings its own sun, ambient light and fog; a test ground gets plain ones.
+CityLayout BuildGround(Scene& scene, const GameplaySceneOptions& options) {
+  if (!options.ground) return BuildCity(scene, options.city);
+  BuildLightAndSky(scene);
+  return options.ground(scene);
 }
 
 GameObject& BuildPlayer(Scene& scene, const Vec3& spawn) {
@@ -484,7 +486,6 @@ void BuildGameplayScene(Scene& scene) { BuildGameplaySceneWith(scene, GameplaySc
 
 void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   CreatePersistentServices(scene);
-  BuildLightAndSky(scene);
   const CityLayout layout = BuildGround(scene, options);
   GameObject& player = BuildPlayer(scene, layout.player_spawn);
   GameObject& camera = BuildCamera(scene, player);
