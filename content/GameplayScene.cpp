@@ -349,11 +349,6 @@ GameObject& BuildCamera(Scene& scene, GameObject& player) {
   return camera_object;
 }
 
-template <class T>
-Ref<T> RefOf(T& component) {
-  return component.RefTo(&component);
-}
-
 // The HUD and every screen, wired to the manager.
 void BuildInterface(Scene& scene, GameManager& gm) {
   GameObject& ui = BuildCanvas(scene, "UserInterface");

@@ -123,6 +123,12 @@ void Component::InvokeRepeating(void (C::*method)(), float delay, float rate) {
   ScheduleCall(MethodKey::Of(method), BindSelf<C>(method), delay, rate);
 }
 
+// A weak handle to any component (for wiring references between components).
+template <class T>
+Ref<T> RefOf(T& component) {
+  return component.RefTo(&component);
+}
+
 }  // namespace mc
 
 // Component::GetComponent needs the object; GameObject.h defines it.
