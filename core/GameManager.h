@@ -116,6 +116,9 @@ class GameManager : public Component {
   std::vector<Ref<GameObject>> FlyingSpawnPoints;
   std::vector<float> DistanceToFlyingSpawnPoints;
   std::vector<Ref<GameObject>> FlyingEnemyPool;
+  std::vector<Ref<GameObject>> EnemyPool;  // inactive quest enemies; a reset enemy appends itself
+  int QuestKillCount = 0;
+  int WaveKillCount = 0;
 
   GameManager();
   ~GameManager() override;
@@ -148,6 +151,8 @@ class GameManager : public Component {
 
   // Rewards.
   void RegisterEnemyKill(int _KillPoints);
+  // A quest enemy died (Caller: its transform). Counts only while a quest runs.
+  void RegisterQuestEnemyKill(Transform& Caller);
   void AddCoinsByATM();
   void FlashRespectText();
   void OpenRewardedVideoWindow();
@@ -169,6 +174,10 @@ class GameManager : public Component {
 
   // Controls and guns.
   void ActivateGun(int _CurrentGun);
+  // The player landed on ground tagged "Env": the moment a pending quest may start.
+  void isButtonPressedFun();
+  // In robot form, turns the robot to face that point.
+  void RotateTowardEnemies(Transform& rotateToTransform);
   void DisableControls(bool val);
   void DisableAllAxis();
   void DisconnectStickyInput();

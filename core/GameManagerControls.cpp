@@ -4,7 +4,9 @@
 #include <exception>
 
 #include "core/GameManagerHelpers.h"
+#include "character/RobotController.h"
 #include "platform/input/TouchButton.h"
+#include "platform/runtime/Transform.h"
 #include "platform/runtime/Engine.h"
 
 namespace mc {
@@ -15,6 +17,17 @@ void GameManager::ActivateGun(int _CurrentGun) {
   // 0 or less is bare hands. The character inventory and the ammo counter that show the gun come with the
   // robot and the gun screens; until then the choice is only kept here.
   CurrentGun = _CurrentGun;
+}
+
+void GameManager::isButtonPressedFun() {
+  // Landing is where a quest that waits for solid ground begins; the quests hook in here.
+}
+
+void GameManager::RotateTowardEnemies(Transform& rotateToTransform) {
+  if (!PlayerRobotMode) return;
+  GameObject* player = ActivePlayer.Get();
+  if (!player) return;
+  if (RobotController* robot = player->GetComponent<RobotController>()) robot->SetBodyTarget(rotateToTransform.Position());
 }
 
 void GameManager::DisableControls(bool val) {

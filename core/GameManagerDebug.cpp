@@ -121,6 +121,15 @@ void GameManager::RegisterTraceState() {
   state.Register("dead", [this] { return StateValue(Dead); }, life);
   state.Register("screens", [this] { return StateValue(ShownScreens()); }, life);
   state.Register(
+      "form",
+      [this] {
+        if (PlayerCarMode) return StateValue(std::string("car"));
+        if (PlayerFlightMode) return StateValue(std::string("flyingcar"));
+        if (PlayerHorseMode) return StateValue(std::string("horse"));
+        return StateValue(std::string(PlayerRobotMode ? "robot" : "none"));
+      },
+      life);
+  state.Register(
       "pos",
       [this] {
         GameObject* player = ActivePlayer.Get();

@@ -21,6 +21,13 @@ void GameManager::RegisterEnemyKill(int _KillPoints) {
   ShowIfHidden(XPFlashText);
 }
 
+void GameManager::RegisterQuestEnemyKill(Transform& /*Caller*/) {
+  // Roaming and mob enemies can die while no quest runs; those kills must not count toward the next one.
+  if (!OnQuest) return;
+  QuestKillCount = AddSaturated(QuestKillCount, 1);
+  WaveKillCount = AddSaturated(WaveKillCount, 1);
+}
+
 void GameManager::AddCoinsByATM() {
   Coins = AddSaturated(Coins, kATMCoins);
   ShowCoins();
