@@ -8,6 +8,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WorldCore.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 namespace mc {
 
 using physics_detail::Actor;
@@ -125,6 +127,60 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*> found;
 };
 
+// Walks the broadphase like Bullet's own ray test, but meets boxes exactly: Bullet's convex ray cast loses
+// hits on very large boxes (a 0.3 m ray onto a 400 m ground slab misses about one time in ten). Other shapes
+// go through Bullet's narrow phase as before.
+struct RayDispatch : btBroadphaseRayCallback {
+  RayDispatch(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
+      : from_(from), to_(to), cb_(cb) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = dir.dot(to - from);
+    from_transform_.setIdentity();
+    from_transform_.setOrigin(from);
+    to_transform_.setIdentity();
+    to_transform_.setOrigin(to);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb_.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!cb_.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+      btCollisionWorld::rayTestSingle(from_transform_, to_transform_, object, shape, object->getWorldTransform(), cb_);
+      return true;
+    }
+    const btTransform& pose = object->getWorldTransform();
+    const btVector3 local_from = pose.invXform(from_);
+    const btVector3 local_to = pose.invXform(to_);
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    // A ray that starts inside a volume does not hit it.
+    if (btOutcode(local_from, half) == 0) return true;
+    btScalar fraction = cb_.m_closestHitFraction;
+    btVector3 normal(0, 0, 0);
+    if (btRayAabb(local_from, local_to, -half, half, fraction, normal) && fraction < cb_.m_closestHitFraction) {
+      // btRayAabb reports the face normal pointing into the box.
+      btCollisionWorld::LocalRayResult result(object, nullptr, pose.getBasis() * -normal, fraction);
+      cb_.addSingleResult(result, true);
+    }
+    return true;
+  }
+
+  btVector3 from_, to_;
+  btTransform from_transform_, to_transform_;
+  btCollisionWorld::RayResultCallback& cb_;
+};
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& cb) {
+  RayDispatch dispatch(from, to, cb);
+  world.getBroadphase()->rayTest(from, to, dispatch);
+}
+
 bool ValidDirection(const Vec3& direction, float max_distance, Vec3& unit, float& length) {
   if (!(max_distance > 0.0f) || SqrLength(direction) < 1e-12f) return false;
   if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || !std::isfinite(direction.z)) return false;
@@ -146,7 +202,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + unit * length);
   ClosestRay cb(QueryFilter{mask, triggers});
-  core_->world.rayTest(from, to, cb);
+  RayTest(core_->world, from, to, cb);
   if (!cb.collider) return false;
   const float distance = cb.m_closestHitFraction * length;
   hit = MakeHit(cb.collider, origin + unit * distance, ToVec3(cb.normal), distance);
@@ -167,7 +223,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   if (!FiniteVec(origin) || !ValidDirection(direction, max_distance, unit, length)) return out;
   core_->SyncStructure();
   AllRays cb(QueryFilter{mask, triggers});
-  core_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), cb);
+  RayTest(core_->world, ToBt(origin), ToBt(origin + unit * length), cb);
   // A mesh reports every triangle the ray crosses; keep each volume's nearest.
   std::stable_sort(cb.hits.begin(), cb.hits.end(),
                    [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });

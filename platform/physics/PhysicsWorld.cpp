@@ -32,6 +32,24 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 float PhysicsWorld::FloorHeight() const { return core_->floor_height; }
 void PhysicsWorld::SetFloorHeight(float y) { core_->floor_height = y; }
 
+void PhysicsWorld::IgnoreLayerCollision(int layer_a, int layer_b, bool ignore) {
+  if (layer_a < 0 || layer_a >= 32 || layer_b < 0 || layer_b >= 32) return;
+  auto& masks = core_->filter.layer_masks;
+  const auto set = [&](int a, int b) {
+    if (ignore)
+      masks[static_cast<size_t>(a)] &= ~(1u << b);
+    else
+      masks[static_cast<size_t>(a)] |= 1u << b;
+  };
+  set(layer_a, layer_b);
+  set(layer_b, layer_a);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer_a, int layer_b) const {
+  if (layer_a < 0 || layer_a >= 32 || layer_b < 0 || layer_b >= 32) return false;
+  return (core_->filter.layer_masks[static_cast<size_t>(layer_a)] >> layer_b & 1u) == 0;
+}
+
 int PhysicsWorld::SolverIterations() const { return core_->world.getSolverInfo().m_numIterations; }
 void PhysicsWorld::SetSolverIterations(int iterations) {
   core_->world.getSolverInfo().m_numIterations = std::clamp(iterations, 1, 100);

@@ -45,6 +45,10 @@ class PhysicsWorld : public EngineSystem {
   float FloorHeight() const;
   void SetFloorHeight(float y);
   Event<RigidBody&> BodyFellBelowFloor;
+  // Contacts (collisions and triggers) between two layers; queries keep using their own masks. Pairs that
+  // already touch keep touching until they part.
+  void IgnoreLayerCollision(int layer_a, int layer_b, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layer_a, int layer_b) const;
   int SolverIterations() const;
   void SetSolverIterations(int iterations);
 

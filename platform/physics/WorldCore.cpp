@@ -41,6 +41,18 @@ void ClampLength(btVector3& v, float max_length, bool& changed) {
   }
 }
 
+// A body's solids take its object's layer; a trigger or static volume its own object's. -1 when unknown.
+int ActorLayer(const Actor* a) {
+  if (!a) return -1;
+  const GameObject* owner = nullptr;
+  if (a->kind == ActorKind::Body && a->body)
+    owner = &a->body->Owner();
+  else if (!a->colliders.empty() && a->colliders[0])
+    owner = &a->colliders[0]->Owner();
+  const int layer = owner ? owner->Layer() : -1;
+  return layer >= 0 && layer < 32 ? layer : -1;
+}
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -49,7 +61,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return false;
   const Actor* a0 = ActorOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
   const Actor* a1 = ActorOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-  return !(a0 && a1 && a0->body && a0->body == a1->body);
+  if (a0 && a1 && a0->body && a0->body == a1->body) return false;
+  const int l0 = ActorLayer(a0), l1 = ActorLayer(a1);
+  return l0 < 0 || l1 < 0 || (layer_masks[static_cast<size_t>(l0)] >> l1 & 1u) != 0;
 }
 
 WorldCore::WorldCore(Engine& e, PhysicsWorld& o)

@@ -2,6 +2,9 @@
 // pose mirroring between transforms and bodies, and the phases of one step.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -19,9 +22,18 @@ class Transform;
 
 namespace mc::physics_detail {
 
-// Keeps a body's own volumes from touching each other.
+// Keeps a body's own volumes from touching each other, and pairs of layers set to ignore each other apart.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  // Bit b of layer_masks[a]: layer a meets layer b.
+  std::array<std::uint32_t, 32> layer_masks = Filled();
+
+ private:
+  static std::array<std::uint32_t, 32> Filled() {
+    std::array<std::uint32_t, 32> all;
+    all.fill(0xFFFFFFFFu);
+    return all;
+  }
 };
 
 struct WorldCore {

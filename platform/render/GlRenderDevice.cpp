@@ -8,7 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/GlShaders.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Window.h"
 #include "platform/runtime/Log.h"
@@ -623,7 +623,7 @@ void GlRenderDevice::Present(const std::vector<OverlayQuad>& overlay) {
   draw_calls_ = 0;
 }
 
-bool GlRenderDevice::ReadPixels(Image& out) {
+bool GlRenderDevice::ReadPixels(PixelImage& out) {
   if (!frame_drawn_ || !frame_.framebuffer) return false;
   out.width = frame_.width;
   out.height = frame_.height;

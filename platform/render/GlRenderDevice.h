@@ -44,7 +44,7 @@ class GlRenderDevice : public RenderDevice {
   void DrawDynamic(const DynamicMesh& geometry, const Material& material) override;
   void EndView() override;
   void Present(const std::vector<OverlayQuad>& overlay) override;
-  bool ReadPixels(Image& out) override;
+  bool ReadPixels(PixelImage& out) override;
 
   // Meshes with a copy on the GPU (for tests of the cache).
   std::size_t UploadedMeshes() const { return meshes_.size(); }

@@ -16,7 +16,7 @@ using TextureId = std::uint32_t;  // 0 is no texture
 class Material;
 class Mesh;
 struct DynamicMesh;
-struct Image;
+struct PixelImage;
 struct OverlayQuad;
 struct ViewSetup;
 
@@ -50,7 +50,7 @@ class RenderDevice {
   virtual void EndView() {}
   virtual void Present(const std::vector<OverlayQuad>& /*overlay*/) {}
   // The last presented frame; false when the device keeps no pixels.
-  virtual bool ReadPixels(Image& /*out*/) { return false; }
+  virtual bool ReadPixels(PixelImage& /*out*/) { return false; }
 };
 
 }  // namespace mc

@@ -6,7 +6,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/GuiComponent.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -368,7 +368,7 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
 }
 
 bool RenderSystem::Screenshot(const std::string& png_path) {
-  Image image;
+  PixelImage image;
   if (!device_->ReadPixels(image)) return false;
   std::string error;
   if (!WritePng(png_path, image, error)) {

@@ -260,3 +260,33 @@ TEST(CollisionContacts, ADestroyedVolumeEndsSilentlyAndItsAddressCanBeReused) {
 
 }  // namespace
 }  // namespace mc::test
+
+namespace mc::test {
+namespace {
+
+// Layers set to ignore each other neither collide nor trigger; other pairs of the same objects still do.
+TEST(LayerContacts, IgnoredLayerPairsNeitherCollideNorTrigger) {
+  constexpr int kSensors = 12, kBodies = 13;
+  Journal journal;
+  PhysicsHarness h;
+  h.physics.IgnoreLayerCollision(kSensors, kSensors);
+  h.physics.IgnoreLayerCollision(kBodies, 0);
+  EXPECT_TRUE(h.physics.GetIgnoreLayerCollision(0, kBodies));
+  EXPECT_FALSE(h.physics.GetIgnoreLayerCollision(kSensors, kBodies));
+  h.Ground();
+  GameObject& a = h.Sphere("SensorA", Vec3(0, 5, 0), 2.0f, kSensors, true);
+  h.Body(a, 1.0f, false, true);
+  GameObject& b = h.Sphere("SensorB", Vec3(1, 5, 0), 2.0f, kSensors, true);
+  h.Body(b, 1.0f, false, true);
+  b.AddComponent<ContactLog>(journal);
+  GameObject& ball = h.Sphere("Ball", Vec3(0.5f, 5, 0), 0.5f, kBodies);
+  RigidBody& ball_body = h.Body(ball, 1.0f);
+  h.Step(60);
+  EXPECT_FALSE(journal.Has("SensorB trigger-enter SensorA")) << "sensor layer ignores itself";
+  EXPECT_TRUE(journal.Has("SensorB trigger-enter Ball")) << "sensors still meet other layers";
+  EXPECT_LT(ball.GetTransform().Position().y, -1.0f) << "the ball fell through the ignored ground layer";
+  EXPECT_LT(ball_body.Velocity().y, -1.0f);
+}
+
+}  // namespace
+}  // namespace mc::test

@@ -1,5 +1,6 @@
 // Queries against a small static lane: layer masks, the trigger rule, all-hits order, shape casts, overlaps.
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,28 @@ TEST_F(PhysicsQueries, DisabledAndHiddenVolumesDropOutAtOnce) {
   ASSERT_TRUE(h.physics.Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit, 100, Bit(1)));
   EXPECT_EQ(hit.game_object->Name(), "Wall");
   EXPECT_FALSE(h.physics.Raycast(Vec3(0, 1, 6), Vec3(0, 0, 1), hit, 5.0f, Bit(3)));
+}
+
+// A character's ground ray is a few centimetres long while the ground slab under it is hundreds of metres
+// wide, turned or not; every such ray lands on the top face.
+TEST(PhysicsQueriesLargeBoxes, ShortRaysMeetTheTopOfHugeSlabsEverywhere) {
+  for (const float yaw : {0.0f, 30.0f}) {
+    PhysicsHarness h;
+    GameObject& slab = h.Box("Slab", Vec3(0, -0.5f, 0), Vec3(3000, 1, 3000));
+    slab.GetTransform().SetRotation(Euler(0, yaw, 0));
+    h.Step();
+    int misses = 0;
+    for (int i = 0; i < 40; ++i)
+      for (int j = 0; j < 40; ++j) {
+        const Vec3 origin((i - 20) * 7.3f, 0.1f, (j - 20) * 6.1f);
+        RaycastHit hit;
+        if (!h.physics.Raycast(origin, Vec3(0, -1, 0), hit, 0.3f) || std::abs(hit.distance - 0.1f) > 1e-3f ||
+            hit.normal.y < 0.999f)
+          ++misses;
+        if (h.physics.RaycastAll(origin, Vec3(0, -1, 0), 0.3f).size() != 1) ++misses;
+      }
+    EXPECT_EQ(misses, 0) << "yaw " << yaw;
+  }
 }
 
 TEST_F(PhysicsQueries, DegenerateArgumentsFindNothing) {

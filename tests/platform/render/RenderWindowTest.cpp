@@ -35,7 +35,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Image.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowLoop.h"
 #include "tests/platform/render/RenderWorld.h"
@@ -334,7 +334,7 @@ void ChildDrivesTheWindow() {
   engine.AddSystem<RenderSystem>(engine, w.device);
   engine.RegisterScene(kTestSceneIndex, "RenderTest", BuildRenderTestScene);
   engine.LoadScene(kTestSceneIndex);
-  Image image;
+  PixelImage image;
   auto frame_size = [&] {
     w.window.PumpEvents();
     engine.Tick(1.0f / 60.0f);

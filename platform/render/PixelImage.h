@@ -1,4 +1,4 @@
-// Image: RGBA8 pixels in memory, rows top to bottom, as screenshots and textures hold them.
+// PixelImage: RGBA8 pixels in memory, rows top to bottom, as screenshots and textures hold them.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 namespace mc {
 
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
@@ -20,6 +20,6 @@ struct Image {
 };
 
 // Writes a PNG file; false and the reason in error when it cannot.
-bool WritePng(const std::string& path, const Image& image, std::string& error);
+bool WritePng(const std::string& path, const PixelImage& image, std::string& error);
 
 }  // namespace mc
