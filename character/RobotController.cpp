@@ -26,6 +26,8 @@ Transform& RobotController::Body() const {
 }
 
 void RobotController::OnStart() {
+  // Content may wire the health after the component was enabled on a live object.
+  if (!(subscribed_ == playerHealth.Get())) Subscribe(true);
   m_OrigGroundCheckDistance = groundCheckDistance;
   ForEachAbility([this](CharacterAbility& a) { a.InitAbility(*this); });
   isInit = true;

@@ -4,9 +4,11 @@
 #include "core/GuardedEvent.h"
 #include "platform/runtime/Event.h"
 
-namespace mc::KVL {
+namespace mc {
+class Weapon;  // combat/Weapon.h
+}  // namespace mc
 
-class Weapon;
+namespace mc::KVL {
 
 // Twelve guarded events (subscribers use Add/Remove, only the bus raises them) and seven open notice
 // fields that anyone may add to, remove from or raise. Listeners must remove themselves before they are
