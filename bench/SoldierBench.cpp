@@ -1,0 +1,99 @@
+// Cost of one gameplay frame in the real city (scene 5, every runtime system headless, null render device)
+// with 0, 25, 50, 100 or 200 soldiers chasing the walking player. Run pinned to one core (taskset -c 0);
+// the cost per soldier is the difference to the 0 run divided by the count.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/Systems.h"
+#include "city/EnemyAIPre.h"
+#include "content/GameplayScene.h"
+#include "content/enemies/Soldier.h"
+#include "core/GameManager.h"
+#include "platform/input/InputRegistry.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSystem.h"
+#include "platform/render/NullRenderDevice.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Template.h"
+#include "platform/runtime/Transform.h"
+
+namespace mc {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kNearest = 20.0f;   // metres: soldiers start between these distances from the player
+constexpr float kFarthest = 70.0f;
+constexpr int kWarmUpFrames = 120;  // the soldiers have planned and are on their way
+constexpr int kTurnFrames = 600;    // the player walks back and forth, so the chase never settles
+
+// Soldiers on walkable points in a ring around `centre`, facing it.
+int PlaceSoldiers(Engine& engine, const Vec3& centre, int count) {
+  NavMeshSystem* nav = engine.GetSystem<NavMeshSystem>();
+  if (!nav) return 0;
+  const NavAreaMask walkable = nav->AreaMask("Walkable");
+  Random& random = engine.GetRandom();
+  int placed = 0;
+  for (int tries = 0; placed < count && tries < count * 50; ++tries) {
+    const Vec2 dir = random.InsideUnitCircle();
+    if (SqrLength(Vec3(dir.x, 0.0f, dir.y)) < 1e-4f) continue;
+    const Vec3 flat = Normalized(Vec3(dir.x, 0.0f, dir.y));
+    const Vec3 candidate = centre + flat * random.Range(kNearest, kFarthest);
+    auto hit = nav->SamplePosition(candidate, 4.0f, walkable);
+    if (!hit) continue;
+    engine.Instantiate(*SoldierTemplate(), hit->position, LookRotation(-flat));
+    ++placed;
+  }
+  return placed;
+}
+
+void BM_GameplayFrame_SoldiersChasing(benchmark::State& state) {
+  const std::string data_dir = (std::filesystem::temp_directory_path() / "mechcity-bench").string();
+  std::filesystem::create_directories(data_dir);
+  auto owner = std::make_unique<Engine>();
+  Engine& engine = *owner;
+  engine.GetSettings().Set("data_dir", data_dir);
+  InstallSystems(engine, std::make_shared<NullRenderDevice>());
+  engine.RegisterScene(5, "Gameplay", BuildGameplayScene);
+  engine.LoadScene(5);
+  for (int i = 0; i < 60; ++i) engine.Tick(kFrame);  // start-up, landing
+  GameManager* gm = GameManager::Instance.Get();
+  GameObject* player = gm ? gm->ActivePlayer.Get() : nullptr;
+  if (!gm || !player) {
+    state.SkipWithError("the gameplay scene has no player");
+    return;
+  }
+  gm->PlayerInvincible = true;  // the soldiers shoot; the run must go on
+  const int placed = PlaceSoldiers(engine, player->GetTransform().Position(), static_cast<int>(state.range(0)));
+  engine.Input().SetAxis("Vertical", 0.5f);
+  int frames = 0;
+  for (; frames < kWarmUpFrames; ++frames) engine.Tick(kFrame);
+
+  for (auto _ : state) {
+    engine.Tick(kFrame);
+    ++frames;
+    if (frames % kTurnFrames == 0) engine.Input().SetAxis("Vertical", (frames / kTurnFrames) % 2 ? -0.5f : 0.5f);
+  }
+
+  int engaged = 0, on_mesh = 0;
+  for (EnemyAIPre* ai : engine.FindAll<EnemyAIPre>()) {
+    engaged += ai->Once ? 1 : 0;
+    if (NavMeshAgent* agent = ai->AI.Get()) on_mesh += agent->Enabled() && agent->IsOnNavMesh() ? 1 : 0;
+  }
+  state.counters["soldiers"] = placed;
+  state.counters["engaged"] = engaged;
+  state.counters["chasing_on_mesh"] = on_mesh;
+}
+BENCHMARK(BM_GameplayFrame_SoldiersChasing)
+    ->Arg(0)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+
+}  // namespace
+}  // namespace mc

@@ -1,0 +1,320 @@
+// The enemy soldier's template, animation controller and effects, built from simple shapes.
+#include "content/enemies/Soldier.h"
+
+#include <string>
+#include <vector>
+
+#include "city/EnemyAIPre.h"
+#include "city/EnemyHealth.h"
+#include "content/enemies/DeathDollPush.h"
+#include "content/enemies/SoldierMotion.h"
+#include "core/RagDollResetter.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Template.h"
+
+namespace mc {
+
+namespace {
+
+using namespace soldier;
+
+constexpr float kBodyRadius = 0.4f;
+constexpr float kBodyHeight = 1.8f;
+constexpr float kHitEffectSeconds = 0.3f;
+
+// Materials are plain data, shared by every soldier of every engine.
+std::shared_ptr<Material> Paint(const char* name, const Vec4& colour) {
+  return std::make_shared<Material>(name, colour);
+}
+const std::shared_ptr<Material>& UniformMaterial() {
+  static const auto m = Paint("SoldierUniform", {0.28f, 0.33f, 0.20f, 1.0f});
+  return m;
+}
+const std::shared_ptr<Material>& SkinMaterial() {
+  static const auto m = Paint("SoldierSkin", {0.80f, 0.62f, 0.48f, 1.0f});
+  return m;
+}
+const std::shared_ptr<Material>& BootMaterial() {
+  static const auto m = Paint("SoldierBoots", {0.12f, 0.11f, 0.10f, 1.0f});
+  return m;
+}
+const std::shared_ptr<Material>& GunMaterial() {
+  static const auto m = Paint("SoldierGun", {0.15f, 0.15f, 0.17f, 1.0f});
+  return m;
+}
+const std::shared_ptr<Material>& FlashMaterial() {
+  static const auto m = [] {
+    auto flash = Paint("MuzzleFlash", {1.0f, 0.85f, 0.3f, 1.0f});
+    flash->SetColor("_EmissionColor", {1.0f, 0.7f, 0.2f, 1.0f});
+    flash->SetBlend(BlendMode::Additive);
+    return flash;
+  }();
+  return m;
+}
+
+// The render system's shared primitive when there is one (one upload for every soldier).
+std::shared_ptr<Mesh> Shape(Engine& engine, PrimitiveType type) {
+  if (RenderSystem* system = engine.GetSystem<RenderSystem>()) return system->SharedMesh(type);
+  return MakePrimitive(type);
+}
+
+GameObject& Child(GameObject& parent, const char* name, const Vec3& position) {
+  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
+  o.SetLayer(parent.Layer());
+  o.GetTransform().SetLocalPosition(position);
+  return o;
+}
+
+// A shape drawn at a size; returns its renderer.
+MeshRenderer& Part(GameObject& parent, const char* name, PrimitiveType type, const Vec3& position,
+                   const Vec3& size, const std::shared_ptr<Material>& material) {
+  GameObject& o = Child(parent, name, position);
+  o.GetTransform().SetLocalScale(size);
+  return o.AddComponent<MeshRenderer>(Shape(parent.GetEngine(), type), material);
+}
+
+ParticleSystem& Burst(GameObject& o, int count, float lifetime, float speed, float size, const Vec4& colour) {
+  ParticleSystem& p = o.AddComponent<ParticleSystem>();
+  ParticleSettings& s = p.Settings();
+  s.duration = lifetime;
+  s.looping = false;
+  s.play_on_enable = true;
+  s.start_lifetime = lifetime;
+  s.lifetime_variation = 0.4f;
+  s.start_speed = speed;
+  s.speed_variation = 0.5f;
+  s.start_size = size;
+  s.end_size = 0.3f;
+  s.start_color = colour;
+  s.end_color = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
+  s.rate_over_time = 0.0f;
+  s.bursts = {ParticleBurst{0.0f, count}};
+  s.max_particles = count;
+  s.shape = ParticleShape::Sphere;
+  s.shape_radius = 0.1f;
+  s.simulation_space = SimulationSpace::World;
+  return p;
+}
+
+AnimationCurve Keys(std::initializer_list<Keyframe> keys) { return AnimationCurve(keys); }
+
+std::shared_ptr<AnimatorController> BuildController() {
+  const AnimationCurve none;
+  auto idle = AnimationClip::Create("SoldierIdle", 2.0f, true);
+  idle->SetBoneRotation("Spine", Keys({{0.0f, 0.0f}, {0.5f, 2.0f}, {1.0f, 0.0f}}), none, none);
+  idle->SetBoneRotation("LeftArm", none, none, AnimationCurve::Constant(-4.0f));
+  idle->SetBoneRotation("RightArm", none, none, AnimationCurve::Constant(4.0f));
+
+  auto run = AnimationClip::Create("SoldierRun", 0.7f, true);
+  const AnimationCurve swing = Keys({{0.0f, 35.0f}, {0.5f, -35.0f}, {1.0f, 35.0f}});
+  const AnimationCurve counter = Keys({{0.0f, -35.0f}, {0.5f, 35.0f}, {1.0f, -35.0f}});
+  run->SetBoneRotation("LeftLeg", swing, none, none);
+  run->SetBoneRotation("RightLeg", counter, none, none);
+  run->SetBoneRotation("LeftArm", counter, none, none);
+  run->SetBoneRotation("RightArm", swing, none, none);
+  run->SetBoneRotation("Spine", AnimationCurve::Constant(8.0f), none, none);
+
+  // Both arms up along the gun; the spine kicks back a little at each shot.
+  auto shooting = AnimationClip::Create("SoldierShooting", kShootingClipLength, true);
+  shooting->SetBoneRotation("RightArm", AnimationCurve::Constant(-90.0f), none, none);
+  shooting->SetBoneRotation("LeftArm", AnimationCurve::Constant(-82.0f), AnimationCurve::Constant(20.0f), none);
+  shooting->SetBoneRotation(
+      "Spine", Keys({{0.0f, 0.0f}, {kMuzzleOnTime, 0.0f}, {kMuzzleOnTime + 0.05f, -5.0f}, {kMuzzleOffTime, 0.0f}}),
+      none, none);
+  // The muzzle events pace the fire: one shot per pass of this clip.
+  shooting->AddEvent(kMuzzleOnTime, &EnemyAIPre::ActivateGunMuzzle);
+  shooting->AddEvent(kMuzzleOffTime, &EnemyAIPre::DeactivateGunMuzzle);
+
+  auto controller = AnimatorController::Create("Soldier");
+  controller->AddFloat("Speed").AddBool("Shooting");
+  AnimatorControllerLayer& base = controller->AddLayer("Base");
+  base.AddState("Idle", idle).AddTransition("Run").Greater("Speed", 0.5f).WithFixedDuration(0.15f);
+  base.AddState("Run", run).AddTransition("Idle").Less("Speed", 0.3f).WithFixedDuration(0.15f);
+  base.AddState("Shooting", shooting).AddTransition("Idle").IfNot("Shooting").WithFixedDuration(0.15f);
+  base.AddAnyStateTransition("Shooting").If("Shooting").WithFixedDuration(0.1f);
+  return controller;
+}
+
+// The figure, with its pivots named as the animation's bones. Returns the renderers of the body.
+std::vector<Ref<MeshRenderer>> BuildFigure(GameObject& root) {
+  std::vector<Ref<MeshRenderer>> body;
+  auto keep = [&body](MeshRenderer& r) { body.push_back(RefOf(r)); };
+
+  GameObject& hips = Child(root, "Hips", {0.0f, 0.95f, 0.0f});
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& leg = Child(hips, side < 0 ? "LeftLeg" : "RightLeg", {0.14f * side, 0.0f, 0.0f});
+    keep(Part(leg, "Thigh", PrimitiveType::Box, {0.0f, -0.4f, 0.0f}, {0.18f, 0.8f, 0.2f}, UniformMaterial()));
+    keep(Part(leg, "Boot", PrimitiveType::Box, {0.0f, -0.88f, 0.05f}, {0.2f, 0.14f, 0.3f}, BootMaterial()));
+  }
+  GameObject& spine = Child(root, "Spine", {0.0f, 0.95f, 0.0f});
+  keep(Part(spine, "Torso", PrimitiveType::Box, {0.0f, 0.32f, 0.0f}, {0.5f, 0.62f, 0.28f}, UniformMaterial()));
+  keep(Part(spine, "Head", PrimitiveType::Sphere, {0.0f, 0.82f, 0.0f}, Vec3(0.3f), SkinMaterial()));
+  keep(Part(spine, "Helmet", PrimitiveType::Sphere, {0.0f, 0.9f, 0.0f}, {0.33f, 0.18f, 0.33f}, UniformMaterial()));
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& arm = Child(spine, side < 0 ? "LeftArm" : "RightArm", {0.33f * side, 0.58f, 0.0f});
+    keep(Part(arm, "Sleeve", PrimitiveType::Box, {0.0f, -0.3f, 0.0f}, {0.14f, 0.6f, 0.16f}, UniformMaterial()));
+  }
+  return body;
+}
+
+// Parts that fall apart on death. Each rests at its slot's origin, where RagDollResetter puts it back.
+GameObject& BuildDeathDoll(GameObject& root) {
+  GameObject& doll = Child(root, "DeathDoll", Vec3(0.0f));
+  doll.AddComponent<DeathDollPush>();
+  struct Piece {
+    const char* name;
+    PrimitiveType type;
+    Vec3 at;
+    Vec3 size;
+    float mass;
+    const std::shared_ptr<Material>* material;
+  };
+  const Piece pieces[] = {
+      {"DollPelvis", PrimitiveType::Box, {0.0f, 0.95f, 0.0f}, {0.45f, 0.22f, 0.25f}, 12.0f, &UniformMaterial()},
+      {"DollTorso", PrimitiveType::Box, {0.0f, 1.33f, 0.0f}, {0.5f, 0.5f, 0.28f}, 20.0f, &UniformMaterial()},
+      {"DollHead", PrimitiveType::Sphere, {0.0f, 1.77f, 0.0f}, Vec3(0.3f), 5.0f, &SkinMaterial()},
+      {"DollLeftArm", PrimitiveType::Box, {-0.36f, 1.25f, 0.0f}, {0.14f, 0.6f, 0.16f}, 4.0f, &UniformMaterial()},
+      {"DollRightArm", PrimitiveType::Box, {0.36f, 1.25f, 0.0f}, {0.14f, 0.6f, 0.16f}, 4.0f, &UniformMaterial()},
+      {"DollLeftLeg", PrimitiveType::Box, {-0.12f, 0.43f, 0.0f}, {0.18f, 0.75f, 0.2f}, 9.0f, &UniformMaterial()},
+      {"DollRightLeg", PrimitiveType::Box, {0.12f, 0.43f, 0.0f}, {0.18f, 0.75f, 0.2f}, 9.0f, &UniformMaterial()},
+  };
+  for (const Piece& piece : pieces) {
+    GameObject& slot = Child(doll, "DollSlot", piece.at);
+    GameObject& part = Child(slot, piece.name, Vec3(0.0f));
+    part.GetTransform().SetLocalScale(piece.size);
+    part.AddComponent<MeshRenderer>(Shape(root.GetEngine(), piece.type), *piece.material);
+    part.AddComponent<RigidBody>().SetMass(piece.mass);
+    if (piece.type == PrimitiveType::Sphere)
+      part.AddComponent<SphereCollider>(0.5f);
+    else
+      part.AddComponent<BoxCollider>(Vec3(1.0f));
+    part.AddComponent<RagDollResetter>();
+  }
+  doll.SetActive(false);
+  return doll;
+}
+
+void BuildSoldier(GameObject& root) {
+  Engine& engine = root.GetEngine();
+  RegisterSoldierTemplate(engine);
+  root.SetTag("Enemy");
+  root.SetLayer(kEnemyLayer);
+
+  // The agent moves the body; physics only keeps it out of walls and lets the player shove it.
+  RigidBody& rigid = root.AddComponent<RigidBody>();
+  rigid.SetMass(70.0f);
+  rigid.SetDrag(4.0f);
+  rigid.SetUseGravity(false);
+  rigid.SetConstraints(BodyConstraints::FreezeRotation | BodyConstraints::FreezePositionY);
+  CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>(kBodyRadius, kBodyHeight);
+  capsule.SetCenter({0.0f, kBodyHeight * 0.5f, 0.0f});
+  NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
+  agent.speed = kRunSpeed;
+  agent.angular_speed = 360.0f;
+  agent.stopping_distance = 1.5f;
+  agent.radius = kBodyRadius;
+  agent.height = kBodyHeight;
+  root.AddComponent<Animator>(SoldierController());
+  root.AddComponent<SoldierMotion>();
+
+  std::vector<Ref<MeshRenderer>> body = BuildFigure(root);
+  GameObject& right_arm = root.GetTransform().Find("Spine/RightArm")->Owner();
+  // Held along the arm: it points down at rest and forward when the arm is raised to fire.
+  GameObject& gun = Child(right_arm, "Gun", {0.0f, -0.66f, 0.06f});
+  gun.GetTransform().SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
+  Part(gun, "GunBody", PrimitiveType::Box, Vec3(0.0f), {0.08f, 0.14f, 0.55f}, GunMaterial());
+
+  // Shots leave at shoulder height straight ahead of the body, which turns to face the player.
+  GameObject& spawner = Child(root, "GunBulletSpawner", {0.2f, 1.5f, 0.9f});
+  GameObject& muzzle = Child(spawner, "GunMuzzle", Vec3(0.0f));
+  muzzle.GetTransform().SetLocalScale(Vec3(0.18f));
+  muzzle.AddComponent<MeshRenderer>(Shape(engine, PrimitiveType::Sphere), FlashMaterial());
+  muzzle.SetActive(false);
+  GameObject& tracer = Child(spawner, "TargetLine", Vec3(0.0f));
+  LineRenderer& line = tracer.AddComponent<LineRenderer>();
+  line.SetPositionCount(2);
+  line.SetWidth(0.03f);
+  line.SetColor({1.0f, 0.9f, 0.5f, 0.8f});
+  tracer.SetActive(false);
+
+  GameObject& range = Child(root, "EnemyRangeSphere", {0.0f, 1.0f, 0.0f});
+  range.SetLayer(kSenseLayer);
+  range.AddComponent<SphereCollider>(kRangeRadius).SetTrigger(true);
+
+  GameObject& doll = BuildDeathDoll(root);
+  GameObject& death_effect = Child(root, "DeathEffect", {0.0f, 1.0f, 0.0f});
+  Burst(death_effect, 40, 1.2f, 2.5f, 0.5f, {0.45f, 0.42f, 0.40f, 0.9f});
+  death_effect.SetActive(false);
+
+  EnemyAIPre& ai = root.AddComponent<EnemyAIPre>();
+  ai.GunBulletSpawner = spawner.GetRef();
+  ai.GunMuzzle = muzzle.GetRef();
+  ai.GunHit = GunHitEffectTemplate();
+  ai.TargetLine = RefOf(line);
+  ai.ShootDamage = kShootDamage;
+  ai.Gun = gun.GetRef();
+  ai.layerMask = kShotMask;
+
+  EnemyHealth& health = root.AddComponent<EnemyHealth>();
+  health.maxHealth = kMaxHealth;
+  health.LifeValue = kLifeValue;
+  health.DeathPoints = kDeathPoints;
+  health.DeathDoll = doll.GetRef();
+  health.DeathEffect = death_effect.GetRef();
+  health.CharacterMeshes = std::move(body);
+  health.EnemyArtificialIntelligence = RefOf(ai);
+  health.EnemyRangeSphere = range.GetRef();
+  health.enemyEffectParticles = SoldierHitEffectTemplate();
+}
+
+}  // namespace
+
+void RegisterSoldierTemplate(Engine& engine) {
+  engine.Layers().Define(kEnemyLayer, "Enemy");
+  engine.Layers().Define(kSenseLayer, "EnemySense");
+  if (PhysicsWorld* physics = PhysicsWorld::Of(engine)) {
+    for (int layer = 0; layer < 32; ++layer)
+      if (layer != kPlayerLayer) physics->IgnoreLayerCollision(kSenseLayer, layer);
+    // The crowd's avoidance keeps soldiers apart; body contacts between them would only cost time.
+    physics->IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
+  }
+}
+
+std::shared_ptr<const Template> SoldierTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"Soldier", BuildSoldier});
+  return t;
+}
+
+std::shared_ptr<AnimatorController> SoldierController() {
+  static const auto controller = BuildController();
+  return controller;
+}
+
+std::shared_ptr<const Template> GunHitEffectTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"GunHit", [](GameObject& root) {
+    Burst(root, 10, kHitEffectSeconds, 3.0f, 0.08f, {1.0f, 0.85f, 0.4f, 1.0f});
+  }});
+  return t;
+}
+
+std::shared_ptr<const Template> SoldierHitEffectTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"SoldierHit", [](GameObject& root) {
+    Burst(root, 14, 0.5f, 2.0f, 0.15f, {0.75f, 0.08f, 0.05f, 1.0f});
+  }});
+  return t;
+}
+
+}  // namespace mc
