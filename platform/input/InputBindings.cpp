@@ -57,7 +57,7 @@ constexpr std::pair<const char*, const char*> kDefaultButtons[] = {
     {"TornadoAttack", "5"},
     {"LazerEye", "Mouse:Right,Gamepad:LeftTrigger"},
     {"HulkSmash", "X"},
-    {"MeeleButton", "Mouse:Left,Gamepad:X"},
+    {"MeeleButton", "Mouse:Left,J,Gamepad:X"},
     {"web", "Mouse:Middle,Z"},
     {"MachineGunFire", "Mouse:Left,Gamepad:RightTrigger"},
     {"MissileFire", "Mouse:Right,Gamepad:LeftTrigger"},

@@ -1,0 +1,35 @@
+// EnergyCollider: the once-per-showing energy ball strike.
+#include "combat/EnergyCollider.h"
+
+#include "combat/StrikeTargets.h"
+#include "platform/physics/Collider.h"
+#include "platform/runtime/GameObject.h"
+
+namespace mc {
+
+void EnergyCollider::OnTriggerEnter(Collider& other) { Strike(other, true); }
+void EnergyCollider::OnTriggerStay(Collider& other) { Strike(other, false); }
+
+// Hiding the volume re-arms it for the next energy ball.
+void EnergyCollider::OnDisable() { Once_ = false; }
+
+void EnergyCollider::Strike(Collider& other, bool entry) {
+  if (!Owner().CompareTag("EnergyCollider") || Once_) return;
+  if (StrikeByTag(other.Owner(), entry)) Once_ = true;
+}
+
+bool EnergyCollider::StrikeByTag(GameObject& target, bool entry) {
+  // Traffic cars, civilians, police cars and the boss get their cases here once their health classes exist.
+  if (target.CompareTag("Enemy")) {
+    strike::PowerStrikeEnemy(target, EnergyDamage);
+    return true;
+  }
+  // A dragon is struck only while it stays inside, never on the first touch.
+  if (target.CompareTag("Dragon") && !entry) {
+    strike::DamageEnemyHealth(target, strike::kPowerKillDamage);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace mc
