@@ -1,22 +1,28 @@
-// Builds the gameplay scene: city, player body, follow camera, HUD, screens, loader and GameManager.
+// Builds the gameplay scene: city, player robot, its orbit camera, HUD, screens, loader and GameManager.
 #include "content/GameplayScene.h"
 
-#include <charconv>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "character/CameraValues.h"
+#include "character/HideMouse.h"
+#include "character/RobotCameraController.h"
+#include "character/RobotController.h"
 #include "content/FrontScenes.h"
 #include "content/Sounds.h"
+#include "content/enemies/EnemyWaves.h"
+#include "content/robot/RobotCombat.h"
+#include "content/robot/Robot.h"
+#include "content/robot/RobotFigure.h"
 #include "core/GameManager.h"
+#include "core/HandleGamePlayButtons.h"
 #include "core/NeverSleepInvoker.h"
 #include "frontend/QuenvaryDataManager.h"
 #include "frontend/SplashScript.h"
 #include "platform/audio/AudioListenerComponent.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/TouchButton.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -35,8 +41,6 @@ namespace mc {
 
 namespace {
 
-constexpr float kPlayerRadius = 0.5f;
-constexpr float kPlayerHeight = 2.0f;
 constexpr Vec4 kSky{0.53f, 0.72f, 0.92f, 1.0f};
 constexpr Vec4 kPanel{0.05f, 0.07f, 0.12f, 0.85f};
 constexpr Vec4 kButton{0.95f, 0.55f, 0.15f, 1.0f};
@@ -45,86 +49,7 @@ constexpr Vec4 kHoldButton{0.85f, 0.88f, 0.95f, 0.8f};
 constexpr Vec4 kCaptionDark{0.08f, 0.10f, 0.16f, 1.0f};
 
 // ---------------------------------------------------------------------------------------------------------
-// Scene components that stand in until the robot and its cameras arrive.
-
-// Moves the plain player body: "Vertical" drives along its facing, "Horizontal" turns it, and the debug
-// command "move X Z" sets its horizontal velocity (m/s) while no axis is held.
-class PlayerBodyMover : public Component {
- public:
-  static constexpr float kSpeed = 8.0f;       // m/s at full stick
-  static constexpr float kTurnRate = 120.0f;  // degrees per second at full stick
-
-  void OnCreate() override {
-    GetEngine().Commands().Register(
-        "move",
-        [this](const std::vector<std::string>& args, std::string& error) {
-          float x = 0.0f, z = 0.0f;
-          if (args.size() != 2 || !ParseSpeed(args[0], x) || !ParseSpeed(args[1], z)) {
-            error = "needs two speeds in m/s from -100 to 100: move X Z";
-            return false;
-          }
-          commanded_ = Vec3(x, 0.0f, z);
-          return true;
-        },
-        Life());
-  }
-
-  void OnPhysicsStep() override {
-    RigidBody* body = GetComponent<RigidBody>();
-    if (!body) return;
-    InputRegistry& input = GetEngine().Input();
-    const float turn = input.GetAxis("Horizontal");
-    const float drive = input.GetAxis("Vertical");
-    Transform& t = GetTransform();
-    if (turn != 0.0f) t.Rotate({0.0f, turn * kTurnRate * GetTime().DeltaTime(), 0.0f}, Space::World);
-    if (drive != 0.0f || turn != 0.0f) {
-      body->SetHorizontalVelocity(Flat(t.Forward()) * (drive * kSpeed));
-      return;
-    }
-    body->SetHorizontalVelocity(commanded_);
-    if (SqrLength(commanded_) > 0.01f) t.SetRotation(LookRotation(Normalized(commanded_)));
-  }
-
- private:
-  static Vec3 Flat(const Vec3& v) { return Normalized(Vec3(v.x, 0.0f, v.z)); }
-  static bool ParseSpeed(const std::string& text, float& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && out >= -100.0f && out <= 100.0f;
-  }
-
-  Vec3 commanded_{0.0f};
-};
-
-// Follows a target from behind and above, easing towards the spot so turns do not jerk the view.
-class FollowCamera : public Component {
- public:
-  Ref<GameObject> target;
-  float distance = 7.0f;
-  float height = 3.5f;
-  float look_height = 1.5f;
-  float smooth_time = 0.15f;
-
-  void OnStart() override { Place(true); }
-  void OnLateUpdate() override { Place(false); }
-
- private:
-  void Place(bool snap) {
-    GameObject* t = target.Get();
-    if (!t) return;
-    const Transform& tt = t->GetTransform();
-    Vec3 back = -tt.Forward();
-    back.y = 0.0f;
-    back = SqrLength(back) > 1e-6f ? Normalized(back) : Vec3(0.0f, 0.0f, -1.0f);
-    const Vec3 wanted = tt.Position() + back * distance + Vec3(0.0f, height, 0.0f);
-    Transform& me = GetTransform();
-    const float dt = GetTime().DeltaTime();
-    me.SetPosition(snap ? wanted : SmoothDamp(me.Position(), wanted, velocity_, smooth_time, dt));
-    me.LookAt(tt.Position() + Vec3(0.0f, look_height, 0.0f));
-  }
-
-  Vec3 velocity_{0.0f};
-};
+// Scene components.
 
 // A flash label or short effect: shown by code, it rises and fades for a moment, then hides itself.
 class FlashLabel : public Component {
@@ -311,33 +236,23 @@ CityLayout BuildGround(Scene& scene, const GameplaySceneOptions& options) {
   return options.ground(scene);
 }
 
-GameObject& BuildPlayer(Scene& scene, const Vec3& spawn) {
+// Shown around the player when energy is added.
+void BuildEnergyShield(Scene& scene, GameObject& player) {
   RenderSystem* system = scene.GetEngine().GetSystem<RenderSystem>();
-  GameObject& player = scene.CreateObject("Player");
-  player.SetTag("Player");
-  // The capsule's centre sits one half-height above the ground.
-  player.GetTransform().SetPosition(spawn + Vec3(0.0f, kPlayerHeight * 0.5f, 0.0f));
-  player.AddComponent<MeshRenderer>(system ? system->SharedMesh(PrimitiveType::Capsule) : MakeCapsule(),
-                                    std::make_shared<Material>("PlayerMaterial", Vec4(0.20f, 0.45f, 0.85f, 1.0f)));
-  RigidBody& body = player.AddComponent<RigidBody>();
-  body.SetMass(80.0f);
-  body.SetConstraints(BodyConstraints::FreezeRotation);
-  player.AddComponent<CapsuleCollider>(kPlayerRadius, kPlayerHeight);
-  player.AddComponent<PlayerBodyMover>();
-
-  // Shown around the player when energy is added.
   GameObject& shield = scene.CreateObject("EnergyShield", &player.GetTransform());
-  shield.GetTransform().SetLocalScale(Vec3(2.6f));
+  shield.GetTransform().SetLocalPosition({0.0f, RobotProportions::kHeight * 0.5f, 0.0f});
+  shield.GetTransform().SetLocalScale(Vec3(RobotProportions::kHeight * 1.25f));
   auto shield_material = std::make_shared<Material>("EnergyShieldMaterial", Vec4(0.3f, 0.8f, 1.0f, 0.35f));
   shield_material->SetBlend(BlendMode::Transparent);
   shield.AddComponent<MeshRenderer>(system ? system->SharedMesh(PrimitiveType::Sphere) : MakeSphere(),
                                     shield_material);
   shield.AddComponent<FlashLabel>().seconds = 1.5f;
+  shield.SetLayer(player.Layer());
   shield.SetActive(false);
-  return player;
 }
 
-GameObject& BuildCamera(Scene& scene, GameObject& player) {
+// The robot's orbit camera; its target is wired once the robot exists.
+GameObject& BuildCamera(Scene& scene) {
   GameObject& camera_object = scene.CreateObject("RobotCamera");
   camera_object.SetTag("MainCamera");
   Camera& camera = camera_object.AddComponent<Camera>();
@@ -345,8 +260,23 @@ GameObject& BuildCamera(Scene& scene, GameObject& player) {
   camera.SetBackgroundColor(kSky);
   camera.SetFarClipPlane(800.0f);
   camera_object.AddComponent<AudioListenerComponent>();
-  camera_object.AddComponent<FollowCamera>().target = player.GetRef();
+  RobotCameraController& orbit = camera_object.AddComponent<RobotCameraController>();
+  orbit.cameraValues = std::make_shared<CameraValues>(RobotCameraValues());
+  orbit.offSetPlayerPivot = kRobotPivotOffset;
+  // The eye sits above the robot's head: a slight downward tilt keeps its feet in the picture.
+  orbit.rotationOffset = Vec3(kRobotCameraTilt, 0.0f, 0.0f);
+  // Walls and ceilings of the city pull the camera in; the robot itself and small effects do not.
+  orbit.cullingLayer = (1u << 0) | (1u << kGroundLayer) | (1u << kBuildingsLayer);
   return camera_object;
+}
+
+void AimCamera(GameObject& camera, GameObject& robot) {
+  RobotCameraController* orbit = camera.GetComponent<RobotCameraController>();
+  Transform* target = robot.GetTransform().Find(kRobotCameraTarget);
+  if (!orbit || !target) return;
+  orbit->target = Ref<Transform>(target, target->Owner().Life());
+  orbit->currentTarget = orbit->target;
+  if (RobotController* controller = robot.GetComponent<RobotController>()) orbit->ropeHero = RefOf(*controller);
 }
 
 // The HUD and every screen, wired to the manager.
@@ -482,8 +412,10 @@ void BuildGameplayScene(Scene& scene) { BuildGameplaySceneWith(scene, GameplaySc
 void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   CreatePersistentServices(scene);
   const CityLayout layout = BuildGround(scene, options);
-  GameObject& player = BuildPlayer(scene, layout.player_spawn);
-  GameObject& camera = BuildCamera(scene, player);
+  GameObject& camera = BuildCamera(scene);
+  GameObject& player = BuildRobot(scene, layout.player_spawn, camera);
+  BuildEnergyShield(scene, player);
+  AimCamera(camera, player);
 
   // Shortly after the start the player turns to face the middle of the city, at its own height (straight
   // ahead when it already stands there).
@@ -499,13 +431,22 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   GameObject& manager_object = scene.CreateObject("GameManager");
   GameManager& gm = manager_object.AddComponent<GameManager>();
   manager_object.AddComponent<NeverSleepInvoker>();
+  // The desktop cursor stays locked for the camera while playing; Escape frees it for the on-screen
+  // controls and the menus.
+  manager_object.AddComponent<HideMouse>();
   gm.ActivePlayer = player.GetRef();
   gm.RobotPlayer = player.GetRef();
   gm.RobotCamera = camera.GetRef();
   gm.PlayerCamera = camera.GetRef();
   gm.EnergyShield = player.GetTransform().Find("EnergyShield")->Owner().GetRef();
   gm.plzRotate = face.GetRef();
+  // Roaming soldiers fill the streets around the player.
+  AddEnemyWaves(scene, gm, player);
   BuildInterface(scene, gm);
+  AddRobotCombatControls(scene, *gm.RobotControls.Get(), player, gm);
+  if (HandleGamePlayButtons* buttons = player.GetComponent<HandleGamePlayButtons>())
+    for (Button* button : {gm.GroundSmashButton.Get(), gm.EnergyLightningButton.Get()})
+      if (button) buttons->abilitiesButtons.push_back(button->Owner().GetRef());
   BuildSoundPlayers(scene);
 
   // The loader sits on its own canvas above everything; Restart and Home retarget it before showing it.

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/GameManagerHelpers.h"
+#include "character/CharacterInventory.h"
 #include "character/RobotController.h"
 #include "platform/input/TouchButton.h"
 #include "platform/runtime/Transform.h"
@@ -14,9 +15,10 @@ namespace mc {
 using namespace game_manager_detail;
 
 void GameManager::ActivateGun(int _CurrentGun) {
-  // 0 or less is bare hands. The character inventory and the ammo counter that show the gun come with the
-  // robot and the gun screens; until then the choice is only kept here.
+  // 0 or less is bare hands. The ammo counter that shows the gun comes with the gun screens.
   CurrentGun = _CurrentGun;
+  if (GameObject* robot = RobotPlayer.Get())
+    if (CharacterInventory* inventory = robot->GetComponent<CharacterInventory>()) inventory->OnEquipWeapon(_CurrentGun);
 }
 
 void GameManager::isButtonPressedFun() {

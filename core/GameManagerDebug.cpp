@@ -2,10 +2,15 @@
 #include "core/GameManager.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "character/RobotController.h"
 #include "frontend/SplashScript.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/runtime/Engine.h"
 
 namespace mc {
@@ -33,6 +38,67 @@ bool NoArgs(const Args& args, std::string& error) {
   if (args.empty()) return true;
   error = "takes no arguments";
   return false;
+}
+
+// Distances from scripts: metres from 0 up to well beyond the city.
+constexpr float kMaxCommandDistance = 10000.0f;
+// The downward ray that finds the ground starts this far above the spot.
+constexpr float kGroundProbeHeight = 200.0f;
+
+bool ParseDistance(const std::string& text, float& out, std::string& error) {
+  float value = 0.0f;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f || value > kMaxCommandDistance) {
+    error = "'" + text + "' is not a distance from 0 to " + std::to_string(static_cast<int>(kMaxCommandDistance));
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
+
+// The nearest active object with that tag, the player and its parts aside.
+GameObject* NearestTagged(const Engine& engine, const std::string& tag, const GameObject& player) {
+  GameObject* nearest = nullptr;
+  float best = std::numeric_limits<float>::infinity();
+  const Vec3 from = player.GetTransform().Position();
+  for (GameObject* o : engine.FindAllWithTag(tag)) {
+    if (o->GetTransform().IsChildOf(player.GetTransform())) continue;
+    const float d = SqrLength(o->GetTransform().Position() - from);
+    if (d < best) {
+      best = d;
+      nearest = o;
+    }
+  }
+  return nearest;
+}
+
+// The first solid surface straight below `spot`, seen through everything that belongs to the player or the
+// target.
+bool GroundBelow(Engine& engine, const Vec3& spot, const GameObject& player, const GameObject& target, Vec3& ground) {
+  PhysicsWorld* physics = PhysicsWorld::Of(engine);
+  if (!physics) return false;
+  const Vec3 origin = spot + Vec3(0.0f, kGroundProbeHeight, 0.0f);
+  for (const RaycastHit& hit : physics->RaycastAll(origin, Vec3(0.0f, -1.0f, 0.0f), 2.0f * kGroundProbeHeight,
+                                                   kAllLayers, QueryTriggers::Ignore)) {
+    if (!hit.game_object) continue;
+    const Transform& t = hit.game_object->GetTransform();
+    if (t.IsChildOf(player.GetTransform()) || t.IsChildOf(target.GetTransform())) continue;
+    ground = hit.point;
+    return true;
+  }
+  return false;
+}
+
+void FaceToward(GameObject& player, const Vec3& point) {
+  if (RobotController* robot = player.GetComponent<RobotController>()) {
+    robot->SetBodyTarget(point);
+    return;
+  }
+  const Vec3 toward = Flat(point - player.GetTransform().Position());
+  if (SqrLength(toward) > 0.0f) player.GetTransform().SetRotation(LookRotation(toward));
 }
 
 }  // namespace
@@ -107,6 +173,69 @@ void GameManager::RegisterDebugCommands() {
         }
         error = "takes no argument or 'reward'";
         return false;
+      },
+      life);
+
+  // "teleport-near TAG METRES": stands the active player on the ground that far from the nearest active
+  // object with the tag, on the side it came from, at rest.
+  commands.Register(
+      "teleport-near",
+      [this](const Args& args, std::string& error) {
+        if (args.size() != 2) {
+          error = "needs a tag and a distance";
+          return false;
+        }
+        float metres = 0.0f;
+        if (!ParseDistance(args[1], metres, error)) return false;
+        GameObject* player = ActivePlayer.Get();
+        if (!player) {
+          error = "no active player";
+          return false;
+        }
+        GameObject* target = NearestTagged(GetEngine(), args[0], *player);
+        if (!target) {
+          error = "no active object tagged '" + args[0] + "'";
+          return false;
+        }
+        const Vec3 at = target->GetTransform().Position();
+        Vec3 away = Flat(player->GetTransform().Position() - at);
+        if (SqrLength(away) < 1e-6f) away = Flat(target->GetTransform().Forward());
+        if (SqrLength(away) < 1e-6f) away = Vec3(0.0f, 0.0f, 1.0f);
+        Vec3 ground(0.0f);
+        if (!GroundBelow(GetEngine(), at + Normalized(away) * metres, *player, *target, ground)) {
+          error = "no ground there";
+          return false;
+        }
+        // The robot's root is at its feet.
+        player->GetTransform().SetPosition(ground);
+        if (RigidBody* body = player->GetComponent<RigidBody>()) {
+          body->SetVelocity(Vec3(0.0f));
+          body->SetAngularVelocity(Vec3(0.0f));
+        }
+        return true;
+      },
+      life);
+
+  // "face-nearest TAG": turns the active player about the vertical axis toward the nearest object with the tag.
+  commands.Register(
+      "face-nearest",
+      [this](const Args& args, std::string& error) {
+        if (args.size() != 1) {
+          error = "needs a tag";
+          return false;
+        }
+        GameObject* player = ActivePlayer.Get();
+        if (!player) {
+          error = "no active player";
+          return false;
+        }
+        GameObject* target = NearestTagged(GetEngine(), args[0], *player);
+        if (!target) {
+          error = "no active object tagged '" + args[0] + "'";
+          return false;
+        }
+        FaceToward(*player, target->GetTransform().Position());
+        return true;
       },
       life);
 }

@@ -1,4 +1,4 @@
-// The gameplay scene as built for a run: city, player body, camera, HUD, screens, loader and services.
+// The gameplay scene as built for a run: city, player robot, camera, HUD, screens, loader and services.
 #include "content/GameplayScene.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include "frontend/QuenvaryDataManager.h"
 #include "frontend/SoundManager.h"
 #include "frontend/SplashScript.h"
+#include "platform/input/InputRegistry.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -35,44 +36,60 @@ CityLayout CityLayoutFor(const CitySettings& settings) {
   return layout;
 }
 
-TEST(GameplaySceneTest, ThePlayerBodyStandsOnTheCityAtItsSpawnWithTheCameraBehindAndAbove) {
+TEST(GameplaySceneTest, ThePlayerRobotStandsOnTheCityAtItsSpawnWithTheCameraBehindAndAbove) {
   test::GameplayWorld game(SmallCity());
   GameManager& gm = game.Start();
   GameObject* player = game.Find("Player");
   ASSERT_NE(player, nullptr);
   EXPECT_TRUE(player->CompareTag("Player"));
   EXPECT_EQ(gm.ActivePlayer.Get(), player);
-  EXPECT_NE(player->GetComponent<MeshRenderer>(), nullptr);
+  EXPECT_NE(player->GetComponentInChildren<MeshRenderer>(), nullptr);
   EXPECT_NE(player->GetComponent<RigidBody>(), nullptr);
   EXPECT_NE(player->GetComponent<CapsuleCollider>(), nullptr);
 
+  // Long enough for the start-up turn toward the city's middle and for the camera to swing in behind.
   const Vec3 spawn = CityLayoutFor(SmallCity().city).player_spawn;
-  game.world.StepSeconds(1.0);
+  game.world.StepSeconds(4.0);
   const Vec3 standing = player->GetTransform().Position();
   EXPECT_NEAR(standing.x, spawn.x, 0.05f);
   EXPECT_NEAR(standing.z, spawn.z, 0.05f);
-  EXPECT_NEAR(standing.y, spawn.y + 1.0f, 0.1f);  // the capsule's centre, one half-height up
+  EXPECT_NEAR(standing.y, spawn.y, 0.05f);  // the robot's root is at its feet
 
   GameObject* camera = game.Find("RobotCamera");
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(Camera::Main(game.engine()), camera->GetComponent<Camera>());
   const Transform& eye = camera->GetTransform();
-  const Vec3 to_player = standing - eye.Position();
-  EXPECT_GT(eye.Position().y, standing.y + 2.0f);
+  const Vec3 chest = standing + Vec3(0.0f, 3.0f, 0.0f);
+  const Vec3 to_player = chest - eye.Position();
+  EXPECT_GT(eye.Position().y, standing.y + 4.0f);  // above the 4.5 m robot's shoulders
   EXPECT_GT(Dot(Normalized(Vec3(to_player.x, 0.0f, to_player.z)), player->GetTransform().Forward()), 0.95f);
   EXPECT_GT(Dot(eye.Forward(), Normalized(to_player)), 0.95f);
 }
 
-TEST(GameplaySceneTest, TheCameraKeepsFollowingAMovingPlayer) {
+TEST(GameplaySceneTest, TheCameraKeepsFollowingAWalkingPlayer) {
   test::GameplayWorld game;
   game.Start();
-  ASSERT_TRUE(game.Run("move", {"0", "8"}));
+  game.engine().Input().SetAxis("Vertical", 1.0f);
   game.world.StepSeconds(3.0);
   const Vec3 player = game.Find("Player")->GetTransform().Position();
   const Vec3 eye = game.Find("RobotCamera")->GetTransform().Position();
-  EXPECT_GT(player.z, 20.0f);
-  EXPECT_NEAR(Distance(Vec3(player.x, 0.0f, player.z), Vec3(eye.x, 0.0f, eye.z)), 7.0f, 1.5f);
+  EXPECT_GT(player.z, 4.0f);
+  EXPECT_NEAR(Distance(Vec3(player.x, 0.0f, player.z), Vec3(eye.x, 0.0f, eye.z)), 7.5f, 1.5f);
   EXPECT_LT(eye.z, player.z);
+}
+
+TEST(GameplaySceneTest, TheCursorStartsLockedForTheCameraAndEscapeTogglesItForTheOnScreenControls) {
+  test::GameplayWorld game;
+  game.Start();
+  InputRegistry& input = game.engine().Input();
+  EXPECT_TRUE(input.CursorLocked());
+  for (const bool locked_after : {false, true}) {
+    input.SetKey("Escape", true);
+    game.world.Step();
+    input.SetKey("Escape", false);
+    game.world.Step();
+    EXPECT_EQ(input.CursorLocked(), locked_after);
+  }
 }
 
 TEST(GameplaySceneTest, TheHudStartsFullWithEveryScreenAndTheLoaderHidden) {

@@ -1,4 +1,4 @@
-// GameManager's script commands and trace values on the gameplay scene, and the scene's "move" command.
+// GameManager's script commands and trace values on the gameplay scene, and the player's position in them.
 #include "core/GameManager.h"
 
 #include <string>
@@ -75,42 +75,25 @@ TEST(GameManagerDebugTest, BadArgumentsAreRefusedWithoutChangingAnything) {
   EXPECT_FALSE(game.Shown("PauseScreen"));
 }
 
-TEST(GameplayPlayerTest, MoveSetsTheBodysHorizontalSpeedAndPosFollowsIt) {
+// The trace's "pos" is the player robot's root, at its feet; scripts move the robot with the stick's axes.
+TEST(GameplayPlayerTest, PosFollowsTheRobotWhileTheStickWalksItAndStaysWhenItStops) {
   test::GameplayWorld game;
   game.Start();
   game.world.StepSeconds(0.5);  // settled on the ground
   const Vec3 start = std::get<Vec3>(game.State("pos"));
-  EXPECT_NEAR(start.y, 1.0f, 0.1f);
-  EXPECT_TRUE(game.Run("move", {"4", "-2"}));
-  game.world.StepSeconds(1.0);
+  EXPECT_NEAR(start.y, 0.0f, 0.05f);
+  game.engine().Input().SetAxis("Vertical", 1.0f);
+  game.world.StepSeconds(2.0);
   const Vec3 moved = std::get<Vec3>(game.State("pos"));
-  EXPECT_NEAR(moved.x - start.x, 4.0f, 0.3f);
-  EXPECT_NEAR(moved.z - start.z, -2.0f, 0.3f);
-  EXPECT_NEAR(moved.y, start.y, 0.1f);
+  EXPECT_GT(moved.z - start.z, 3.0f);  // walking pace, along the camera's view
+  EXPECT_NEAR(moved.x, start.x, 0.1f);
+  EXPECT_NEAR(moved.y, start.y, 0.05f);
 
-  EXPECT_TRUE(game.Run("move", {"0", "0"}));
-  game.world.StepSeconds(0.5);
+  game.engine().Input().SetAxis("Vertical", 0.0f);
+  game.world.StepSeconds(1.0);
   const Vec3 stopped = std::get<Vec3>(game.State("pos"));
   game.world.StepSeconds(0.5);
   EXPECT_LT(Distance(std::get<Vec3>(game.State("pos")), stopped), 0.05f);
-}
-
-TEST(GameplayPlayerTest, TheVerticalAxisDrivesAlongTheFacingAndHorizontalTurns) {
-  test::GameplayWorld game;
-  GameManager& gm = game.Start();
-  game.world.StepSeconds(0.5);
-  Transform& player = gm.ActivePlayer->GetTransform();
-  const Vec3 start = player.Position();
-  game.engine().Input().SetAxis("Vertical", 1.0f);
-  game.world.StepSeconds(1.0);
-  EXPECT_NEAR(player.Position().z - start.z, 8.0f, 0.5f);
-  EXPECT_NEAR(player.Position().x, start.x, 0.1f);
-
-  game.engine().Input().SetAxis("Vertical", 0.0f);
-  game.engine().Input().SetAxis("Horizontal", 1.0f);
-  game.world.StepSeconds(0.75);  // 90 degrees to the right
-  game.engine().Input().SetAxis("Horizontal", 0.0f);
-  EXPECT_GT(Dot(player.Forward(), axis::Right), 0.98f);
 }
 
 }  // namespace
