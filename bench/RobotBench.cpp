@@ -1,5 +1,5 @@
 // Cost of one gameplay frame with the robot walking through the city: every runtime system headless (null
-// render device), the real scene 5, the stick held forward. Run pinned to one core (taskset -c 0).
+// render device), the real scene 5 with its roaming soldiers, the stick held forward. Run pinned to one core (taskset -c 0).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -29,6 +29,8 @@ void BM_GameplayFrame_RobotWalking(benchmark::State& state) {
   engine.RegisterScene(5, "Gameplay", BuildGameplayScene);
   engine.LoadScene(5);
   for (int i = 0; i < 60; ++i) engine.Tick(kFrame);  // start-up, landing
+  // The roaming soldiers join in and shoot; a dead robot would stop the clock and flatter the figure.
+  if (GameManager* gm = GameManager::Instance.Get()) gm->PlayerInvincible = true;
   engine.Input().SetAxis("Vertical", 1.0f);
   const Vec3 start = GameManager::Instance ? GameManager::Instance->ActivePlayer->GetTransform().Position() : Vec3(0.0f);
   int frames = 0;
