@@ -7,17 +7,6 @@
 
 namespace mc {
 
-void EnergyCollider::OnTriggerEnter(Collider& other) { Strike(other, true); }
-void EnergyCollider::OnTriggerStay(Collider& other) { Strike(other, false); }
-
-// Hiding the volume re-arms it for the next energy ball.
-void EnergyCollider::OnDisable() { Once_ = false; }
-
-void EnergyCollider::Strike(Collider& other, bool entry) {
-  if (!Owner().CompareTag("EnergyCollider") || Once_) return;
-  if (StrikeByTag(other.Owner(), entry)) Once_ = true;
-}
-
 bool EnergyCollider::StrikeByTag(GameObject& target, bool entry) {
   // Traffic cars, civilians, police cars and the boss get their cases here once their health classes exist.
   if (target.CompareTag("Enemy")) {

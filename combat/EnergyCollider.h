@@ -2,26 +2,20 @@
 // recognises by tag, then stays spent until it is hidden again.
 #pragma once
 
-#include "platform/runtime/Component.h"
+#include "combat/StrikeVolume.h"
 
 namespace mc {
 
 class GameObject;
 
-class EnergyCollider : public Component {
+class EnergyCollider : public StrikeVolume {
  public:
   int EnergyDamage = 0;
 
-  void OnTriggerEnter(Collider& other) override;
-  void OnTriggerStay(Collider& other) override;
-  void OnDisable() override;
+  EnergyCollider() : StrikeVolume("EnergyCollider") {}
 
- private:
-  void Strike(Collider& other, bool entry);
-  // Whether the target's tag has a case; a tag without one leaves the volume armed.
-  bool StrikeByTag(GameObject& target, bool entry);
-
-  bool Once_ = false;
+ protected:
+  bool StrikeByTag(GameObject& target, bool entry) override;
 };
 
 }  // namespace mc

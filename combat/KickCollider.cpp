@@ -11,17 +11,6 @@
 
 namespace mc {
 
-void KickCollider::OnTriggerEnter(Collider& other) { Strike(other, true); }
-void KickCollider::OnTriggerStay(Collider& other) { Strike(other, false); }
-
-// Hiding the volume re-arms it for the next kick.
-void KickCollider::OnDisable() { Once_ = false; }
-
-void KickCollider::Strike(Collider& other, bool entry) {
-  if (!Owner().CompareTag("KickCollider") || Once_) return;
-  if (StrikeByTag(other.Owner(), entry)) Once_ = true;
-}
-
 bool KickCollider::StrikeByTag(GameObject& target, bool /*entry*/) {
   if (target.CompareTag("Enemy")) {
     strike::DamageEnemyHealth(target, KickDamage);

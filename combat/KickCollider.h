@@ -3,32 +3,26 @@
 #pragma once
 
 #include "platform/math/Math.h"
-#include "platform/runtime/Component.h"
+#include "combat/StrikeVolume.h"
 
 namespace mc {
 
 class GameObject;
 class RigidBody;
 
-class KickCollider : public Component {
+class KickCollider : public StrikeVolume {
  public:
   float KickStrength = 0.0f;
   int KickDamage = 0;
 
-  void OnTriggerEnter(Collider& other) override;
-  void OnTriggerStay(Collider& other) override;
-  void OnDisable() override;
+  KickCollider() : StrikeVolume("KickCollider") {}
 
   // The kick's push: a continuous force along the active player's facing, lifted and pulled back a little.
   // Nothing is pushed while no player form is active.
   void Push(RigidBody& body) const;
 
- private:
-  void Strike(Collider& other, bool entry);
-  // Whether the target's tag has a case; a tag without one leaves the volume armed.
-  bool StrikeByTag(GameObject& target, bool entry);
-
-  bool Once_ = false;
+ protected:
+  bool StrikeByTag(GameObject& target, bool entry) override;
 };
 
 }  // namespace mc

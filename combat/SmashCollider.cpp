@@ -7,17 +7,6 @@
 
 namespace mc {
 
-void SmashCollider::OnTriggerEnter(Collider& other) { Strike(other, true); }
-void SmashCollider::OnTriggerStay(Collider& other) { Strike(other, false); }
-
-// Hiding the volume re-arms it for the next smash.
-void SmashCollider::OnDisable() { Once_ = false; }
-
-void SmashCollider::Strike(Collider& other, bool entry) {
-  if (!Owner().CompareTag("SmashCollider") || Once_) return;
-  if (StrikeByTag(other.Owner(), entry)) Once_ = true;
-}
-
 bool SmashCollider::StrikeByTag(GameObject& target, bool entry) {
   // Traffic cars, civilians, police cars and the boss get their cases here once their health classes exist.
   if (target.CompareTag("Enemy")) {

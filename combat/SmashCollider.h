@@ -2,26 +2,20 @@
 // recognises by tag, then stays spent until it is hidden again.
 #pragma once
 
-#include "platform/runtime/Component.h"
+#include "combat/StrikeVolume.h"
 
 namespace mc {
 
 class GameObject;
 
-class SmashCollider : public Component {
+class SmashCollider : public StrikeVolume {
  public:
   int SmashDamage = 0;
 
-  void OnTriggerEnter(Collider& other) override;
-  void OnTriggerStay(Collider& other) override;
-  void OnDisable() override;
+  SmashCollider() : StrikeVolume("SmashCollider") {}
 
- private:
-  void Strike(Collider& other, bool entry);
-  // Whether the target's tag has a case; a tag without one leaves the volume armed.
-  bool StrikeByTag(GameObject& target, bool entry);
-
-  bool Once_ = false;
+ protected:
+  bool StrikeByTag(GameObject& target, bool entry) override;
 };
 
 }  // namespace mc

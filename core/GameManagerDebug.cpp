@@ -75,6 +75,19 @@ GameObject* NearestTagged(const Engine& engine, const std::string& tag, const Ga
   return nearest;
 }
 
+// The nearest tagged object to the active player (both found), or null with the reason in error.
+GameObject* PlayerAndNearest(GameObject* active, const Engine& engine, const std::string& tag, GameObject*& player,
+                             std::string& error) {
+  player = active;
+  if (!player) {
+    error = "no active player";
+    return nullptr;
+  }
+  GameObject* target = NearestTagged(engine, tag, *player);
+  if (!target) error = "no active object tagged '" + tag + "'";
+  return target;
+}
+
 // The first solid surface straight below `spot`, seen through everything that belongs to the player or the
 // target.
 bool GroundBelow(Engine& engine, const Vec3& spot, const GameObject& player, const GameObject& target, Vec3& ground) {
@@ -187,16 +200,9 @@ void GameManager::RegisterDebugCommands() {
         }
         float metres = 0.0f;
         if (!ParseDistance(args[1], metres, error)) return false;
-        GameObject* player = ActivePlayer.Get();
-        if (!player) {
-          error = "no active player";
-          return false;
-        }
-        GameObject* target = NearestTagged(GetEngine(), args[0], *player);
-        if (!target) {
-          error = "no active object tagged '" + args[0] + "'";
-          return false;
-        }
+        GameObject* player = nullptr;
+        GameObject* target = PlayerAndNearest(ActivePlayer.Get(), GetEngine(), args[0], player, error);
+        if (!target) return false;
         const Vec3 at = target->GetTransform().Position();
         Vec3 away = Flat(player->GetTransform().Position() - at);
         if (SqrLength(away) < 1e-6f) away = Flat(target->GetTransform().Forward());
@@ -224,16 +230,9 @@ void GameManager::RegisterDebugCommands() {
           error = "needs a tag";
           return false;
         }
-        GameObject* player = ActivePlayer.Get();
-        if (!player) {
-          error = "no active player";
-          return false;
-        }
-        GameObject* target = NearestTagged(GetEngine(), args[0], *player);
-        if (!target) {
-          error = "no active object tagged '" + args[0] + "'";
-          return false;
-        }
+        GameObject* player = nullptr;
+        GameObject* target = PlayerAndNearest(ActivePlayer.Get(), GetEngine(), args[0], player, error);
+        if (!target) return false;
         FaceToward(*player, target->GetTransform().Position());
         return true;
       },
