@@ -3,11 +3,12 @@
 #pragma once
 
 #include "platform/render/Overlay.h"
-#include "platform/runtime/Component.h"
+#include "platform/render/RenderComponent.h"
 
 namespace mc {
 
-class GuiComponent : public Component {
+// Joins the render system's overlay list while enabled, so the frame walks only these, not every component.
+class GuiComponent : public RenderComponent {
  public:
   // Called by the render system each frame while the component is enabled on an active object.
   virtual void OnGui(Overlay& overlay) = 0;

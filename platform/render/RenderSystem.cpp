@@ -85,6 +85,7 @@ RenderSystem::~RenderSystem() {
   release(particles_);
   release(lines_);
   release(trails_);
+  release(guis_);
   if (particle_texture_) device_->DestroyTexture(particle_texture_);
 }
 
@@ -103,6 +104,8 @@ void RenderSystem::Attach(RenderComponent& c) {
     AddTo(lines_, *line, c.slot_);
   else if (auto* t = dynamic_cast<TrailRenderer*>(&c))
     AddTo(trails_, *t, c.slot_);
+  else if (auto* g = dynamic_cast<GuiComponent*>(&c))
+    AddTo(guis_, *g, c.slot_);
   else
     c.system_ = nullptr;
 }
@@ -111,6 +114,8 @@ void RenderSystem::Detach(RenderComponent& c) {
   if (c.system_ != this) return;
   if (auto* cam = dynamic_cast<Camera*>(&c)) {
     RemoveFrom(cameras_, *cam, c.slot_);
+  } else if (auto* g = dynamic_cast<GuiComponent*>(&c)) {
+    RemoveFrom(guis_, *g, c.slot_);  // overlays draw over each other in the order they joined
   } else {
     // Swap with the last entry; the moved one takes over the slot.
     auto swap_remove = [&](auto& list, auto* item) {
@@ -205,8 +210,10 @@ void RenderSystem::RenderPass() {
     frame_.cameras.push_back(std::move(stats));
   }
   // The overlay pass: components that draw on top of the cameras' pictures.
-  for (GuiComponent* gui : engine_.FindAll<GuiComponent>())
-    if (!gui->IsDestroyed() && gui->Enabled() && gui->Owner().ActiveInHierarchy())
+  // A copy: an overlay may switch another on or off while drawing.
+  const std::vector<GuiComponent*> guis = guis_;
+  for (GuiComponent* gui : guis)
+    if (gui->System() == this && !gui->IsDestroyed())
       engine_.SafeCall(*gui, "OnGui", [&] { gui->OnGui(overlay_); });
 }
 

@@ -21,6 +21,7 @@
 namespace mc {
 
 class Camera;
+class GuiComponent;
 class Light;
 class LineRenderer;
 class MeshRenderer;
@@ -99,6 +100,7 @@ class RenderSystem : public EngineSystem {
   std::vector<ParticleSystem*> particles_;
   std::vector<LineRenderer*> lines_;
   std::vector<TrailRenderer*> trails_;
+  std::vector<GuiComponent*> guis_;
 
   DynamicMesh scratch_;
   FrameStats frame_;

@@ -109,6 +109,15 @@ TEST(Overlay, GuiComponentsDrawOnceAFrameWhileEnabled) {
   world.Step();
   EXPECT_EQ(marker.calls, 1);
   EXPECT_EQ(world.render.LastFrame().overlay_quads, 0);  // the overlay is for one frame only
+  marker.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(marker.calls, 2);
+  marker.Owner().SetActive(false);  // an inactive object's overlay is off too
+  world.Step();
+  EXPECT_EQ(marker.calls, 2);
+  marker.Owner().SetActive(true);
+  world.Step();
+  EXPECT_EQ(marker.calls, 3);
 }
 
 }  // namespace
