@@ -77,7 +77,7 @@ struct CityScene {
   }
 };
 
-const CityScene& Scene() {
+const CityScene& SharedCityScene() {
   static const CityScene scene;
   return scene;
 }
@@ -85,7 +85,7 @@ const CityScene& Scene() {
 // ---- through our layer ----------------------------------------------------------------------------
 
 void BuildOurs(Engine& engine) {
-  const CityScene& city = Scene();
+  const CityScene& city = SharedCityScene();
   engine.AddSystem<PhysicsWorld>(engine);
   engine.CreateObject("Ground").AddComponent<MeshCollider>(city.ground_vertices, city.ground_indices);
   for (const BuildingSpec& b : city.buildings) {
@@ -137,7 +137,7 @@ struct RawWorld {
   std::vector<btTransform> poses;  // what a renderer would read back
 
   RawWorld() {
-    const CityScene& city = Scene();
+    const CityScene& city = SharedCityScene();
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
     auto add_static = [&](btCollisionShape* shape, const btVector3& at) {

@@ -2,14 +2,9 @@
 // render device), the real scene 5 with its roaming soldiers, the stick held forward. Run pinned to one core (taskset -c 0).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "app/Systems.h"
-#include "content/GameplayScene.h"
+#include "bench/GameplayBench.h"
 #include "core/GameManager.h"
 #include "platform/input/InputRegistry.h"
-#include "platform/render/NullRenderDevice.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
@@ -17,25 +12,16 @@
 namespace mc {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 void BM_GameplayFrame_RobotWalking(benchmark::State& state) {
-  const std::string data_dir = (std::filesystem::temp_directory_path() / "mechcity-bench").string();
-  std::filesystem::create_directories(data_dir);
-  auto owner = std::make_unique<Engine>();
+  auto owner = BootGameplayForBench();
   Engine& engine = *owner;
-  engine.GetSettings().Set("data_dir", data_dir);
-  InstallSystems(engine, std::make_shared<NullRenderDevice>());
-  engine.RegisterScene(5, "Gameplay", BuildGameplayScene);
-  engine.LoadScene(5);
-  for (int i = 0; i < 60; ++i) engine.Tick(kFrame);  // start-up, landing
   // The roaming soldiers join in and shoot; a dead robot would stop the clock and flatter the figure.
   if (GameManager* gm = GameManager::Instance.Get()) gm->PlayerInvincible = true;
   engine.Input().SetAxis("Vertical", 1.0f);
   const Vec3 start = GameManager::Instance ? GameManager::Instance->ActivePlayer->GetTransform().Position() : Vec3(0.0f);
   int frames = 0;
   for (auto _ : state) {
-    engine.Tick(kFrame);
+    engine.Tick(kBenchFrame);
     ++frames;
     // Walking back and forth keeps the robot on the streets however many frames the run takes.
     if (frames % 600 == 0) engine.Input().SetAxis("Vertical", (frames / 600) % 2 ? -1.0f : 1.0f);
@@ -44,7 +30,7 @@ void BM_GameplayFrame_RobotWalking(benchmark::State& state) {
     if (GameObject* player = gm->ActivePlayer.Get())
       state.counters["metres_from_start"] = Length(player->GetTransform().Position() - start);
 }
-BENCHMARK(BM_GameplayFrame_RobotWalking)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GameplayFrame_RobotWalking)->Unit(benchmark::kMillisecond)->Iterations(kBenchGameplayFrames);
 
 }  // namespace
 }  // namespace mc

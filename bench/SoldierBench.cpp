@@ -3,18 +3,13 @@
 // the cost per soldier is the difference to the 0 run divided by the count.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "app/Systems.h"
+#include "bench/GameplayBench.h"
 #include "city/EnemyAIPre.h"
-#include "content/GameplayScene.h"
 #include "content/enemies/Soldier.h"
 #include "core/GameManager.h"
 #include "platform/input/InputRegistry.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSystem.h"
-#include "platform/render/NullRenderDevice.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Template.h"
@@ -23,7 +18,6 @@
 namespace mc {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kNearest = 20.0f;   // metres: soldiers start between these distances from the player
 constexpr float kFarthest = 70.0f;
 constexpr int kWarmUpFrames = 120;  // the soldiers have planned and are on their way
@@ -50,15 +44,8 @@ int PlaceSoldiers(Engine& engine, const Vec3& centre, int count) {
 }
 
 void BM_GameplayFrame_SoldiersChasing(benchmark::State& state) {
-  const std::string data_dir = (std::filesystem::temp_directory_path() / "mechcity-bench").string();
-  std::filesystem::create_directories(data_dir);
-  auto owner = std::make_unique<Engine>();
+  auto owner = BootGameplayForBench();
   Engine& engine = *owner;
-  engine.GetSettings().Set("data_dir", data_dir);
-  InstallSystems(engine, std::make_shared<NullRenderDevice>());
-  engine.RegisterScene(5, "Gameplay", BuildGameplayScene);
-  engine.LoadScene(5);
-  for (int i = 0; i < 60; ++i) engine.Tick(kFrame);  // start-up, landing
   GameManager* gm = GameManager::Instance.Get();
   GameObject* player = gm ? gm->ActivePlayer.Get() : nullptr;
   if (!gm || !player) {
@@ -69,10 +56,10 @@ void BM_GameplayFrame_SoldiersChasing(benchmark::State& state) {
   const int placed = PlaceSoldiers(engine, player->GetTransform().Position(), static_cast<int>(state.range(0)));
   engine.Input().SetAxis("Vertical", 0.5f);
   int frames = 0;
-  for (; frames < kWarmUpFrames; ++frames) engine.Tick(kFrame);
+  for (; frames < kWarmUpFrames; ++frames) engine.Tick(kBenchFrame);
 
   for (auto _ : state) {
-    engine.Tick(kFrame);
+    engine.Tick(kBenchFrame);
     ++frames;
     if (frames % kTurnFrames == 0) engine.Input().SetAxis("Vertical", (frames / kTurnFrames) % 2 ? -0.5f : 0.5f);
   }
@@ -93,7 +80,7 @@ BENCHMARK(BM_GameplayFrame_SoldiersChasing)
     ->Arg(100)
     ->Arg(200)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->Iterations(kBenchGameplayFrames);
 
 }  // namespace
 }  // namespace mc

@@ -10,7 +10,7 @@
 namespace mc {
 
 namespace {
-constexpr float kInputScale = 0.02f;
+constexpr float kFireFxInputScale = 0.02f;
 constexpr float kDragZoomScale = 0.125f;
 }  // namespace
 
@@ -40,8 +40,8 @@ void FireFXSmoothCameraOrbit::OnLateUpdate() {
     desiredDistance -= input.GetAxis("Mouse Y") * dt * zoomRate * kDragZoomScale * std::fabs(desiredDistance);
     idleTimer = 0.0f;
   } else if (input.GetMouseButton(0)) {
-    xDeg += input.GetAxis("Mouse X") * xSpeed * kInputScale;
-    yDeg -= input.GetAxis("Mouse Y") * ySpeed * kInputScale;
+    xDeg += input.GetAxis("Mouse X") * xSpeed * kFireFxInputScale;
+    yDeg -= input.GetAxis("Mouse Y") * ySpeed * kFireFxInputScale;
     idleTimer = 0.0f;
   } else {
     idleTimer += dt;

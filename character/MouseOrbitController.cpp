@@ -8,7 +8,7 @@
 namespace mc {
 
 namespace {
-constexpr float kInputScale = 0.02f;
+constexpr float kOrbitInputScale = 0.02f;
 constexpr float kWheelZoom = 5.0f;
 }  // namespace
 
@@ -24,8 +24,8 @@ void MouseOrbitController::OnLateUpdate() {
   const InputRegistry& input = GetEngine().Input();
   if (input.GetMouseButton(0)) {
     // The yaw speed grows with the distance so the view sweeps at a similar pace near and far.
-    x += input.GetAxis("Mouse X") * XSpeed * Distance * kInputScale;
-    y -= input.GetAxis("Mouse Y") * YSpeed * kInputScale;
+    x += input.GetAxis("Mouse X") * XSpeed * Distance * kOrbitInputScale;
+    y -= input.GetAxis("Mouse Y") * YSpeed * kOrbitInputScale;
     y = Clamp(y, yMinLimit, yMaxLimit);
     Distance -= kWheelZoom * input.GetAxis("Mouse ScrollWheel");
   }

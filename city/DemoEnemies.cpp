@@ -5,18 +5,10 @@
 
 namespace mc {
 
-namespace {
-
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-}  // namespace
-
 void DemoEnemies::ActivateEnemies(bool State) {
-  Show(Enemies, State);
-  Show(ActivateButton, !State);
-  Show(DeactivateButton, State);
+  SetActiveIfPresent(Enemies, State);
+  SetActiveIfPresent(ActivateButton, !State);
+  SetActiveIfPresent(DeactivateButton, State);
 }
 
 }  // namespace mc

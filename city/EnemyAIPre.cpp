@@ -18,15 +18,12 @@ namespace mc {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 }  // namespace
 
 void EnemyAIPre::OnCreate() {
   if (NavMeshAgent* agent = GetComponent<NavMeshAgent>()) AI = RefOf(*agent);
-  Show(Gun, true);
+  SetActiveIfPresent(Gun, true);
 }
 
 void EnemyAIPre::OnUpdate() {
@@ -125,13 +122,13 @@ void EnemyAIPre::OnTriggerExit(Collider& other) {
 }
 
 void EnemyAIPre::ActivateGunMuzzle() {
-  Show(GunMuzzle, true);
+  SetActiveIfPresent(GunMuzzle, true);
   Shoot = true;
 }
 
 void EnemyAIPre::DeactivateGunMuzzle() {
   if (LineRenderer* line = TargetLine.Get()) line->Owner().SetActive(false);
-  Show(GunMuzzle, false);
+  SetActiveIfPresent(GunMuzzle, false);
 }
 
 void EnemyAIPre::CheckTarget() {
@@ -144,7 +141,7 @@ void EnemyAIPre::CheckTarget() {
   // Trigger volumes (range spheres, sensors) are not bodies a bullet can strike.
   if (!physics->Raycast(muzzle.Position(), muzzle.Forward(), hit, kShotRange, layerMask, QueryTriggers::Ignore))
     return;
-  Show(Gun, true);
+  SetActiveIfPresent(Gun, true);
   if (const Template* effect = GunHit.get()) {
     GameObject& spawned = GetEngine().Instantiate(*effect, hit.point, kIdentity);
     GetEngine().Destroy(spawned, kGunHitLifetime);

@@ -22,9 +22,6 @@ namespace mc {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 template <class T>
 void EnableOn(const GameObject& object, bool enabled) {
@@ -67,7 +64,7 @@ void EnemyHealth::SpawnHitEffect(const Vec3& position) {
 }
 
 void EnemyHealth::Die() {
-  Show(HealthCanvas, false);
+  SetActiveIfPresent(HealthCanvas, false);
   // Several lethal hits in one step reach here; only the first one is a kill.
   if (Dead) return;
   GameManager* gm = GameManager::Instance.Get();
@@ -86,12 +83,12 @@ void EnemyHealth::Die() {
   EnableOn<NavMeshAgent>(self, false);
   EnableOn<CapsuleCollider>(self, false);
   if (EnemyAIPre* ai = EnemyArtificialIntelligence.Get()) {
-    Show(ai->GunMuzzle, false);
+    SetActiveIfPresent(ai->GunMuzzle, false);
     if (LineRenderer* line = ai->TargetLine.Get()) line->Owner().SetActive(false);
-    Show(ai->Gun, false);
+    SetActiveIfPresent(ai->Gun, false);
   }
-  Show(DeathDoll, true);
-  Show(DeathEffect, true);
+  SetActiveIfPresent(DeathDoll, true);
+  SetActiveIfPresent(DeathEffect, true);
   if (gm) gm->IncreaseWantedLevel(LifeValue);
   if (!PoolableEnemy) {
     GetEngine().Destroy(self, kDestroyDelay);
@@ -117,8 +114,8 @@ void EnemyHealth::Reset() {
   if (RigidBody* rigid = GetComponent<RigidBody>()) rigid->SetKinematic(false);
   EnableOn<NavMeshAgent>(self, true);
   EnableOn<CapsuleCollider>(self, true);
-  Show(DeathDoll, false);
-  Show(DeathEffect, false);
+  SetActiveIfPresent(DeathDoll, false);
+  SetActiveIfPresent(DeathEffect, false);
   Health = maxHealth;
   if (PoliceEnemy && gm) {
     gm->PolicePoolListE.push_back(self.GetRef());
@@ -136,8 +133,8 @@ void EnemyHealth::Reset() {
       if (AggressiveHitDetector* detector = GetComponent<AggressiveHitDetector>()) {
         detector->CollisionDetected = false;
         detector->SupportEnemy = false;
-        Show(detector->DangerCanvas, true);
-        Show(detector->CrossHair, false);
+        SetActiveIfPresent(detector->DangerCanvas, true);
+        SetActiveIfPresent(detector->CrossHair, false);
       }
       Hit = false;
     }

@@ -20,9 +20,6 @@ void ShowVolume(const Ref<C>& volume, bool shown) {
   if (C* c = volume.Get()) c->Owner().SetActive(shown);
 }
 
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 void MoveTo(const Ref<GameObject>& object, const Ref<Transform>& where) {
   GameObject* o = object.Get();
@@ -118,20 +115,20 @@ void CharacterCombatController::DeactivateBigKickCollider() { ShowVolume(BigKick
 
 void CharacterCombatController::ActivateGroundSmash() {
   MoveTo(GroundSmashParticles, GroundSmashLocation);
-  Show(GroundSmashParticles, true);
+  SetActiveIfPresent(GroundSmashParticles, true);
   ShowVolume(SmashCollider, true);
   PlayGroundSmashSound();
 }
 
 void CharacterCombatController::DeactivateGroundSmash() {
-  Show(GroundSmashParticles, false);
+  SetActiveIfPresent(GroundSmashParticles, false);
   ShowVolume(SmashCollider, false);
   ConsumeEnergy(kSmashEnergy);
 }
 
 void CharacterCombatController::ActivateJumpSmash() {
   MoveTo(JumpParticles, GroundSmashLocation);
-  Show(JumpParticles, true);
+  SetActiveIfPresent(JumpParticles, true);
   ShowVolume(SmashCollider, true);
   PlayGroundSmashSound();
   Invoke(&CharacterCombatController::DeactivateJumpSmash, kJumpSmashTime);
@@ -139,17 +136,17 @@ void CharacterCombatController::ActivateJumpSmash() {
 
 void CharacterCombatController::DeactivateJumpSmash() {
   // The jump smash is free.
-  Show(JumpParticles, false);
+  SetActiveIfPresent(JumpParticles, false);
   ShowVolume(SmashCollider, false);
 }
 
 void CharacterCombatController::ActivateEnergyBall() {
-  Show(EnergyBallParticles, true);
+  SetActiveIfPresent(EnergyBallParticles, true);
   ShowVolume(EnergyCollider, true);
 }
 
 void CharacterCombatController::DeactivateEnergyBall() {
-  Show(EnergyBallParticles, false);
+  SetActiveIfPresent(EnergyBallParticles, false);
   ShowVolume(EnergyCollider, false);
   ConsumeEnergy(kSmashEnergy);
 }

@@ -8,9 +8,6 @@ namespace mc {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool active) {
-  if (GameObject* o = object.Get()) o->SetActive(active);
-}
 
 void ShowAtFullVolume(const Ref<GameObject>& object) {
   GameObject* o = object.Get();
@@ -46,33 +43,33 @@ void SoundManager::PlayRandom(const std::vector<AudioClipPtr>& clips) {
 }
 
 void SoundManager::PlaySadBGM() {
-  Show(BGM, false);
-  Show(SadBGM, true);
+  SetActiveIfPresent(BGM, false);
+  SetActiveIfPresent(SadBGM, true);
 }
 
 // Each link switches only the music objects that are set, but always schedules the next one, so the
 // normal track comes back even when part of the chain is missing from the scene.
 void SoundManager::MissionAccomplished() {
   ShowAtFullVolume(MissionAccomplishedSound);
-  Show(BGM, false);
+  SetActiveIfPresent(BGM, false);
   Invoke(&SoundManager::Victory, kVictoryDelay);
 }
 
 void SoundManager::Victory() {
-  Show(MissionAccomplishedSound, false);
+  SetActiveIfPresent(MissionAccomplishedSound, false);
   ShowAtFullVolume(VictorySound);
   Invoke(&SoundManager::_NextQuestComingSound, CompletionSoundTIme);
 }
 
 void SoundManager::_NextQuestComingSound() {
-  Show(VictorySound, false);
-  Show(NextQuestComingSound, true);
+  SetActiveIfPresent(VictorySound, false);
+  SetActiveIfPresent(NextQuestComingSound, true);
   Invoke(&SoundManager::EnableBgM, kNextQuestSoundTime);
 }
 
 void SoundManager::EnableBgM() {
-  Show(NextQuestComingSound, false);
-  Show(BGM, true);
+  SetActiveIfPresent(NextQuestComingSound, false);
+  SetActiveIfPresent(BGM, true);
 }
 
 void SoundManager::PlayCarMusic(AudioClipPtr Music) {

@@ -10,6 +10,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/DetourHandles.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
@@ -31,8 +32,6 @@ constexpr int kMaxRemainingCorners = 256;
 constexpr float kJamSpeedFraction = 0.1f;
 constexpr float kJamTime = 1.0f;
 constexpr float kUnjamTime = 1.0f;
-
-Vec3 ToVec(const float* v) { return Vec3(v[0], v[1], v[2]); }
 
 bool IsPending(unsigned char state) {
   return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||

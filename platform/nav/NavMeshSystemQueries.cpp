@@ -5,6 +5,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include "platform/nav/DetourHandles.h"
 #include "platform/nav/NavMeshSystem.h"
 
 namespace mc {
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kMaxPathPolys = 2048;
 constexpr int kMaxCorners = 1024;
-
-Vec3 ToVec(const float* v) { return Vec3(v[0], v[1], v[2]); }
 
 }  // namespace
 

@@ -130,4 +130,9 @@ T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
 }
 
+// Shows or hides an optional object; a missing or destroyed one is skipped.
+inline void SetActiveIfPresent(const Ref<GameObject>& object, bool active) {
+  if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
 }  // namespace mc

@@ -142,7 +142,10 @@ ChildRun RunCurrentTestInChild(const std::vector<std::string>& variables) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
-    if (entry.rfind("ASAN_OPTIONS=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) env.push_back(entry);
+    // The child runs its one case whatever shard of the cases this process is running.
+    const bool replaced = entry.rfind("ASAN_OPTIONS=", 0) == 0 || entry.rfind("DISPLAY=", 0) == 0 ||
+                          entry.rfind("GTEST_", 0) == 0;
+    if (!replaced) env.push_back(entry);
   }
   // The OpenGL driver's own allocations are not ours to account for.
   const char* asan = std::getenv("ASAN_OPTIONS");
