@@ -17,6 +17,27 @@
 #include "platform/net/WebUrl.h"
 
 namespace mc {
+
+// One request and what came back; shared by the worker and curl's callbacks.
+struct WebTransfer {
+  std::string url;
+  WebRequestOptions options;
+  WebCallback callback;
+  const std::atomic<bool>* stop = nullptr;
+  CURL* easy = nullptr;
+  bool post = false;
+  std::string post_body;  // must stay alive while curl sends it
+  curl_slist* headers = nullptr;
+  std::string body;
+  bool over_limit = false;
+  char error[CURL_ERROR_SIZE] = {};
+
+  ~WebTransfer() {
+    if (easy != nullptr) curl_easy_cleanup(easy);
+    if (headers != nullptr) curl_slist_free_all(headers);
+  }
+};
+
 namespace {
 
 constexpr long kMaxRedirects = 3;
@@ -36,28 +57,9 @@ long Millis(double seconds, double fallback) {
   return std::max(1L, static_cast<long>(std::ceil(seconds * 1000.0)));
 }
 
-struct Transfer {
-  std::string url;
-  WebRequestOptions options;
-  WebCallback callback;
-  const std::atomic<bool>* stop = nullptr;
-  CURL* easy = nullptr;
-  bool post = false;
-  std::string post_body;  // must stay alive while curl sends it
-  curl_slist* headers = nullptr;
-  std::string body;
-  bool over_limit = false;
-  char error[CURL_ERROR_SIZE] = {};
-
-  ~Transfer() {
-    if (easy != nullptr) curl_easy_cleanup(easy);
-    if (headers != nullptr) curl_slist_free_all(headers);
-  }
-};
-
 // Refuses the byte that would cross the limit, so the body is never buffered past it.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  auto* transfer = static_cast<Transfer*>(user);
+  auto* transfer = static_cast<WebTransfer*>(user);
   size_t bytes = size * count;
   if (bytes > transfer->options.max_bytes - transfer->body.size()) {
     transfer->over_limit = true;
@@ -68,7 +70,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* transfer = static_cast<Transfer*>(user);
+  auto* transfer = static_cast<WebTransfer*>(user);
   return transfer->stop->load() ? 1 : 0;
 }
 
@@ -81,8 +83,8 @@ struct WebClient::Worker {
   std::atomic<bool> stop{false};
   CURLM* multi = nullptr;
   std::mutex mutex;
-  std::deque<std::unique_ptr<Transfer>> pending;  // guarded by mutex
-  std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread only
+  std::deque<std::unique_ptr<WebTransfer>> pending;  // guarded by mutex
+  std::unordered_map<CURL*, std::unique_ptr<WebTransfer>> active;  // worker thread only
   std::thread thread;
 
   explicit Worker(MainThreadQueue& q) : queue(q) {
@@ -107,7 +109,7 @@ struct WebClient::Worker {
     });
   }
 
-  void Fail(Transfer& transfer, std::string error) {
+  void Fail(WebTransfer& transfer, std::string error) {
     WebResponse response;
     response.error = std::move(error);
     Deliver(std::move(transfer.callback), std::move(response));
@@ -115,7 +117,7 @@ struct WebClient::Worker {
 
   void Run() {
     while (!stop.load()) {
-      std::deque<std::unique_ptr<Transfer>> jobs;
+      std::deque<std::unique_ptr<WebTransfer>> jobs;
       {
         std::lock_guard lock(mutex);
         jobs.swap(pending);
@@ -132,13 +134,13 @@ struct WebClient::Worker {
     active.clear();
   }
 
-  void Start(std::unique_ptr<Transfer> transfer) {
+  void Start(std::unique_ptr<WebTransfer> transfer) {
     CURL* easy = curl_easy_init();
     if (easy == nullptr) return Fail(*transfer, "could not create a web request");
     transfer->easy = easy;
     const WebRequestOptions defaults;
     const WebRequestOptions& options = transfer->options;
-    Transfer* t = transfer.get();
+    WebTransfer* t = transfer.get();
     bool set = curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error) == CURLE_OK &&
                curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str()) == CURLE_OK &&
                curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
@@ -181,14 +183,14 @@ struct WebClient::Worker {
       CURLcode code = message->data.result;
       auto it = active.find(easy);
       if (it == active.end()) continue;
-      std::unique_ptr<Transfer> transfer = std::move(it->second);
+      std::unique_ptr<WebTransfer> transfer = std::move(it->second);
       active.erase(it);
       curl_multi_remove_handle(multi, easy);
       if (!stop.load()) Deliver(std::move(transfer->callback), Response(*transfer, code));
     }
   }
 
-  static WebResponse Response(Transfer& transfer, CURLcode code) {
+  static WebResponse Response(WebTransfer& transfer, CURLcode code) {
     WebResponse response;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
     std::string detail = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(code);
@@ -229,7 +231,7 @@ void WebClient::Post(const std::string& url, std::string body, const std::string
 
 void WebClient::Submit(const std::string& url, const WebRequestOptions& options, WebCallback callback, bool post,
                        std::string body, const std::string& content_type) {
-  auto transfer = std::make_unique<Transfer>();
+  auto transfer = std::make_unique<WebTransfer>();
   transfer->callback = std::move(callback);
   if (std::string refused = CheckWebUrl(url); !refused.empty()) {
     return worker_->Fail(*transfer, "refused " + UrlForLog(url) + ": " + refused);
