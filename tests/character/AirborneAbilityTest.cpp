@@ -55,7 +55,9 @@ TEST_P(LocomotionAirborneFall, GlidesOnlyFastAndWithRoomBelow) {
     EXPECT_NEAR((vy[static_cast<size_t>(g) + 11] - vy[static_cast<size_t>(g) + 1]) / (10 * step),
                 -1.25f * LocomotionRig::kGravity, 0.2f);
   }
-  if (f.below == Below::Trigger) EXPECT_LT(rig.Feet().y, f.slab_top - 3.0f);  // fell through the trigger
+  if (f.below == Below::Trigger) {
+    EXPECT_LT(rig.Feet().y, f.slab_top - 3.0f);  // fell through the trigger
+  }
 }
 
 // The fall reaches 10 m/s about 2.5 m below the start (at 2 g).
