@@ -2,6 +2,7 @@
 #include "character/HideMouse.h"
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
 
 namespace mc {
 
@@ -16,6 +17,11 @@ void HideMouse::OnUpdate() {
 }
 
 // The registry's lock both confines and hides the cursor; the desktop device applies it at frame end.
-void HideMouse::ApplyLock() { GetEngine().Input().SetCursorLocked(MouseToggle); }
+void HideMouse::ApplyLock() {
+  bool pointer_needed = false;
+  for (const Ref<GameObject>& screen : pointerScreens)
+    if (const GameObject* o = screen.Get(); o && o->ActiveInHierarchy()) pointer_needed = true;
+  GetEngine().Input().SetCursorLocked(MouseToggle && !pointer_needed);
+}
 
 }  // namespace mc

@@ -76,6 +76,17 @@ void RobotCameraController::HaradResetCamera() {
   mouseX = euler.y;
 }
 
+void RobotCameraController::SnapBehindTarget() {
+  if (!isInit) return;
+  Transform* t = currentTarget.Get();
+  if (!t) return;
+  mouseX = t->Root().EulerAngles().y;
+  smoothX = smoothY = smoothXVelocity = smoothYVelocity = 0.0f;
+  resetter = 0.0f;
+  lockCamera = false;
+  if (Transform* pivot = targetLookAt.Get()) pivot->SetRotation(Euler(mouseY, mouseX, 0.0f));
+}
+
 Ray RobotCameraController::ScreenPointToRay(const Vec3& Point) const {
   if (const Camera* camera = camera_.Get()) return camera->ScreenPointToRay(Point);
   if (const Camera* camera = GetComponent<Camera>()) return camera->ScreenPointToRay(Point);

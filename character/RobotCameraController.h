@@ -80,6 +80,8 @@ class RobotCameraController : public Component {
   // Follows newTarget for now, or target again when given none.
   void SetTarget(Transform* newTarget);
   void HaradResetCamera();
+  // Swings the camera straight behind the current target's facing, this frame, with no easing.
+  void SnapBehindTarget();
   Ray ScreenPointToRay(const Vec3& Point) const;
   static float ClampAngle(float angle, float min, float max);
 

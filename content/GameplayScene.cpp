@@ -17,6 +17,7 @@
 #include "content/robot/RobotFigure.h"
 #include "core/GameManager.h"
 #include "core/HandleGamePlayButtons.h"
+#include "core/HudShortcut.h"
 #include "core/NeverSleepInvoker.h"
 #include "frontend/QuenvaryDataManager.h"
 #include "frontend/SplashScript.h"
@@ -202,6 +203,10 @@ GameObject& Window(Scene& scene, const char* name, GameObject& parent, const std
   return box;
 }
 
+void GameplayShortcut(Button& button, const char* virtual_button) {
+  button.Owner().AddComponent<HudShortcut>().buttonName = virtual_button;
+}
+
 void CreatePersistentServices(Scene& scene) {
   // Earlier scenes normally create these; starting here directly needs them too. Both move themselves to
   // the scene that survives loads when they are enabled. The data manager's record starts as the built-in
@@ -354,10 +359,15 @@ void BuildInterface(Scene& scene, GameManager& gm) {
                                                           {1.0f, 0.0f}, {0.5f, 0.5f}, {-200.0f, 180.0f},
                                                           {110.0f, 64.0f}, "BOLT", nullptr, nullptr, kWhite,
                                                           kCaptionDark));
-  AddButton(scene, "PauseButton", all_controls, {0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -92.0f}, {72.0f, 56.0f}, "II",
-            &gm, &GameManager::Pause);
-  AddButton(scene, "FreeCoinsButton", all_controls, {0.0f, 1.0f}, {0.0f, 1.0f}, {108.0f, -92.0f},
-            {170.0f, 56.0f}, "FREE COINS", &gm, &GameManager::OpenRewardedVideoWindow);
+  Button& pause = AddButton(scene, "PauseButton", all_controls, {0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -92.0f},
+                            {72.0f, 56.0f}, "II", &gm, &GameManager::Pause);
+  Button& free_coins = AddButton(scene, "FreeCoinsButton", all_controls, {0.0f, 1.0f}, {0.0f, 1.0f},
+                                 {108.0f, -92.0f}, {170.0f, 56.0f}, "FREE COINS", &gm,
+                                 &GameManager::OpenRewardedVideoWindow);
+  GameplayShortcut(*gm.GroundSmashButton.Get(), "Smash");
+  GameplayShortcut(*gm.EnergyLightningButton.Get(), "Bolt");
+  GameplayShortcut(pause, "Pause");
+  GameplayShortcut(free_coins, "FreeCoins");
 
   // Screens, bottom to top.
   GameObject& hurt = Layer(scene, "HurtScreen", ui, false);
@@ -378,8 +388,10 @@ void BuildInterface(Scene& scene, GameManager& gm) {
   gm.FailedScreen = failed_box.GetTransform().Parent()->Owner().GetRef();
 
   GameObject& pause_box = Window(scene, "PauseScreen", ui, "PAUSED", {520.0f, 300.0f});
-  AddButton(scene, "ResumeButton", pause_box, {0.5f, 0.0f}, {0.5f, 0.0f}, {-120.0f, 36.0f}, {200.0f, 64.0f},
-            "RESUME", &gm, &GameManager::Resume);
+  // The pause key resumes as well.
+  GameplayShortcut(AddButton(scene, "ResumeButton", pause_box, {0.5f, 0.0f}, {0.5f, 0.0f}, {-120.0f, 36.0f},
+                             {200.0f, 64.0f}, "RESUME", &gm, &GameManager::Resume),
+                   "Pause");
   AddButton(scene, "PauseHomeButton", pause_box, {0.5f, 0.0f}, {0.5f, 0.0f}, {120.0f, 36.0f}, {200.0f, 64.0f},
             "HOME", &gm, &GameManager::Home);
   gm.PauseScreen = pause_box.GetTransform().Parent()->Owner().GetRef();
@@ -433,16 +445,23 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   manager_object.AddComponent<NeverSleepInvoker>();
   // The desktop cursor stays locked for the camera while playing; Escape frees it for the on-screen
   // controls and the menus.
-  manager_object.AddComponent<HideMouse>();
+  HideMouse& mouse = manager_object.AddComponent<HideMouse>();
   gm.ActivePlayer = player.GetRef();
   gm.RobotPlayer = player.GetRef();
   gm.RobotCamera = camera.GetRef();
   gm.PlayerCamera = camera.GetRef();
   gm.EnergyShield = player.GetTransform().Find("EnergyShield")->Owner().GetRef();
   gm.plzRotate = face.GetRef();
+  // The robot carries no guns yet, only the sword in slot 0: it starts bare-handed.
+  gm.StartingGun = -1;
   // Roaming soldiers fill the streets around the player.
   AddEnemyWaves(scene, gm, player);
   BuildInterface(scene, gm);
+  // Screens that are answered with the pointer free the cursor while they are up.
+  for (const Ref<GameObject>* screen : {&gm.PauseScreen, &gm.DeathScreen, &gm.FailedScreen,
+                                        &gm.RewardedVideoQuestionWindow, &gm.RewardedVideoFailureWindow,
+                                        &gm.RewardedVideoSuccessWindow, &gm.InventoryInterface})
+    if (*screen) mouse.pointerScreens.push_back(*screen);
   AddRobotCombatControls(scene, *gm.RobotControls.Get(), player, gm);
   if (HandleGamePlayButtons* buttons = player.GetComponent<HandleGamePlayButtons>())
     for (Button* button : {gm.GroundSmashButton.Get(), gm.EnergyLightningButton.Get()})

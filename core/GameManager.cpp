@@ -92,7 +92,7 @@ void GameManager::InitializeGame() {
 void GameManager::OnStart() {
   if (!TutorialActive) {
     LogAnalytics("Gameplay");
-    ActivateGun(kStartingGun);
+    ActivateGun(StartingGun);
   }
   PlayerRobotMode = true;
   AudioListener::SetVolume(GetEngine(), 1.0f);

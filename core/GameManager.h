@@ -90,6 +90,8 @@ class GameManager : public Component {
   int testCurrentLevel = 0;
   bool UseQuest = false;
   bool DeveloperTutorialWindowOverride = false;
+  // The gun the run starts with (the inventory's index); content whose inventory lacks it asks for less.
+  int StartingGun = kStartingGun;
 
   // Scene references, set by content; any of them may be missing and is then skipped.
   Ref<GameObject> ActivePlayer, RobotPlayer, CarPlayer, CarPlayerForActivation, FlyingCarPlayer, HorseModel;

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "character/RobotCameraController.h"
 #include "character/RobotController.h"
 #include "frontend/SplashScript.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/runtime/Engine.h"
@@ -59,13 +62,23 @@ bool ParseDistance(const std::string& text, float& out, std::string& error) {
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 
-// The nearest active object with that tag, the player and its parts aside.
+// A body whose own volumes are all switched off (a fallen soldier waiting for its pool) no longer stands in
+// the world; an object without volumes of its own always does.
+bool StandsInWorld(const GameObject& o) {
+  const std::vector<Collider*> volumes = o.GetComponents<Collider>();
+  if (volumes.empty()) return true;
+  for (const Collider* c : volumes)
+    if (c->Enabled()) return true;
+  return false;
+}
+
+// The nearest active object with that tag that still stands in the world, the player and its parts aside.
 GameObject* NearestTagged(const Engine& engine, const std::string& tag, const GameObject& player) {
   GameObject* nearest = nullptr;
   float best = std::numeric_limits<float>::infinity();
   const Vec3 from = player.GetTransform().Position();
   for (GameObject* o : engine.FindAllWithTag(tag)) {
-    if (o->GetTransform().IsChildOf(player.GetTransform())) continue;
+    if (o->GetTransform().IsChildOf(player.GetTransform()) || !StandsInWorld(*o)) continue;
     const float d = SqrLength(o->GetTransform().Position() - from);
     if (d < best) {
       best = d;
@@ -105,9 +118,13 @@ bool GroundBelow(Engine& engine, const Vec3& spot, const GameObject& player, con
   return false;
 }
 
-void FaceToward(GameObject& player, const Vec3& point) {
+// Turns the player toward the point; the robot's camera swings behind it at once, so the camera's forward
+// (which strafing attacks face) agrees with the body.
+void FaceToward(GameObject& player, const Vec3& point, GameObject* camera) {
   if (RobotController* robot = player.GetComponent<RobotController>()) {
     robot->SetBodyTarget(point);
+    if (camera)
+      if (RobotCameraController* orbit = camera->GetComponent<RobotCameraController>()) orbit->SnapBehindTarget();
     return;
   }
   const Vec3 toward = Flat(point - player.GetTransform().Position());
@@ -233,7 +250,7 @@ void GameManager::RegisterDebugCommands() {
         GameObject* player = nullptr;
         GameObject* target = PlayerAndNearest(ActivePlayer.Get(), GetEngine(), args[0], player, error);
         if (!target) return false;
-        FaceToward(*player, target->GetTransform().Position());
+        FaceToward(*player, target->GetTransform().Position(), RobotCamera.Get());
         return true;
       },
       life);
@@ -255,6 +272,28 @@ void GameManager::RegisterTraceState() {
         if (PlayerFlightMode) return StateValue(std::string("flyingcar"));
         if (PlayerHorseMode) return StateValue(std::string("horse"));
         return StateValue(std::string(PlayerRobotMode ? "robot" : "none"));
+      },
+      life);
+  state.Register("kills", [this] { return StateValue(static_cast<double>(EnemyKillCount)); }, life);
+  state.Register(
+      "cam_yaw",
+      [this] {
+        const Ref<GameObject>& camera = PlayerCarMode      ? CarCamera
+                                        : PlayerFlightMode ? FlyingCarCamera
+                                        : PlayerHorseMode  ? HorseCam
+                                                           : RobotCamera;
+        const GameObject* o = camera.Get();
+        return StateValue(o ? static_cast<double>(o->GetTransform().EulerAngles().y) : 0.0);
+      },
+      life);
+  state.Register(
+      "anim",
+      [this] {
+        const GameObject* player = ActivePlayer.Get();
+        const Animator* animator = player ? player->GetComponent<Animator>() : nullptr;
+        if (!animator || animator->LayerCount() == 0) return StateValue(std::string());
+        const AnimatorStateInfo info = animator->GetCurrentStateInfo(0);
+        return StateValue(info.valid ? std::string(info.name) : std::string());
       },
       life);
   state.Register(

@@ -16,8 +16,10 @@ class Scene;
 struct Template;
 
 struct EnemyWavesSettings {
-  int maximumAIToSpawn = 12;
-  float aiSpawningRepeatRate = 3.0f;
+  // A few soldiers at a time, back soon after each falls: a fight a newcomer can win, and one that an idle
+  // player still loses.
+  int maximumAIToSpawn = 4;
+  float aiSpawningRepeatRate = 2.0f;
   float range = 35.0f;                         // metres around the sampler where soldiers appear
   Vec3 robotSpawningOffset{0.0f, 0.0f, 25.0f};  // ahead of the robot
   Vec3 carSpawningOffset{0.0f, 0.0f, 45.0f};    // further ahead of the faster forms

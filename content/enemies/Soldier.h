@@ -19,13 +19,13 @@ inline constexpr int kEnemyLayer = 11;  // "Enemy": soldiers and their rag-dolls
 // "EnemySense": the range spheres. They meet only the player's layer, so a crowd of soldiers does not pair
 // every sphere with every other soldier.
 inline constexpr int kSenseLayer = 12;
-inline constexpr float kMaxHealth = 300.0f;
-inline constexpr int kShootDamage = 10;
+inline constexpr float kMaxHealth = 250.0f;  // one full held-button combo (295), or two limb blows
+inline constexpr int kShootDamage = 6;
 inline constexpr int kDeathPoints = 100;
 inline constexpr int kLifeValue = 1;
 inline constexpr float kRangeRadius = 12.0f;  // the player is engaged within this
 inline constexpr float kRunSpeed = 3.5f;
-inline constexpr float kShootingClipLength = 1.0f;  // one shot per pass of the clip
+inline constexpr float kShootingClipLength = 1.4f;  // one shot per pass of the clip
 inline constexpr float kMuzzleOnTime = 0.2f;        // normalised times of the muzzle events
 inline constexpr float kMuzzleOffTime = 0.4f;
 // The layers a shot may strike, each of which hurts the player: the player robot's own layer only.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "character/CustomActionCallBack.h"
+#include "character/DeathStateCallBack.h"
 #include "content/robot/RobotFigure.h"
 #include "content/robot/RobotPoses.h"
 #include "platform/anim/AnimationClip.h"
@@ -172,23 +173,30 @@ Clip Land() {
   return c;
 }
 
-// Collapse: down onto the knees, then the torso folds forward and the arms hang. Holds the last pose.
+// Collapse: the knees buckle, then the robot topples forward onto its chest and lies there, arms thrown
+// out ahead. Holds the last pose until a revive.
 Clip Death() {
   Clip c = AnimationClip::Create("RobotDeath", kDeathLength, false);
   // Kneeling: thighs level and shins upright put the hips one shin and ankle above the ground.
   constexpr float kKneel = RobotProportions::kLowerLeg + RobotProportions::kAnkleHeight +
                            RobotProportions::kUpperLegDrop;
-  Raise(*c, B::Hips, Keys({{0.0f, kHip}, {0.35f, kKneel}, {1.0f, kKneel - 0.1f}}));
+  // Lying face down, the hips rest about half the torso's depth above the ground.
+  constexpr float kProne = RobotProportions::kBodyRadius * 0.6f;
+  Raise(*c, B::Hips, Keys({{0.0f, kHip}, {0.3f, kKneel}, {0.55f, kKneel * 0.8f}, {0.8f, kProne}, {1.0f, kProne}}));
+  // A forward pitch of the hips tips the whole figure over (and swings the legs back along the ground).
+  Rotate(*c, B::Hips, Keys({{0.0f, 0.0f}, {0.3f, 5.0f}, {0.55f, 35.0f}, {0.8f, 84.0f}, {1.0f, 86.0f}}));
   for (B thigh : {B::LeftUpperLeg, B::RightUpperLeg})
-    Rotate(*c, thigh, Keys({{0.0f, 0.0f}, {0.35f, -90.0f}, {1.0f, -95.0f}}));
+    Rotate(*c, thigh, Keys({{0.0f, 0.0f}, {0.3f, -90.0f}, {0.55f, -60.0f}, {0.8f, -8.0f}, {1.0f, -4.0f}}), {},
+           C(thigh == B::LeftUpperLeg ? -6.0f : 6.0f));
   for (B knee : {B::LeftLowerLeg, B::RightLowerLeg})
-    Rotate(*c, knee, Keys({{0.0f, 0.0f}, {0.35f, 92.0f}, {1.0f, 100.0f}}));
-  Rotate(*c, B::Spine, Keys({{0.0f, 0.0f}, {0.35f, 20.0f}, {0.75f, 68.0f}, {1.0f, 75.0f}}));
-  Rotate(*c, B::Head, Keys({{0.0f, 0.0f}, {0.6f, 20.0f}, {1.0f, 35.0f}}));
+    Rotate(*c, knee, Keys({{0.0f, 0.0f}, {0.3f, 92.0f}, {0.55f, 70.0f}, {0.8f, 15.0f}, {1.0f, 10.0f}}));
+  Rotate(*c, B::Spine, Keys({{0.0f, 0.0f}, {0.3f, 20.0f}, {0.55f, 10.0f}, {1.0f, 0.0f}}));
+  Rotate(*c, B::Head, Keys({{0.0f, 0.0f}, {0.6f, 10.0f}, {1.0f, -20.0f}}), Keys({{0.0f, 0.0f}, {1.0f, 40.0f}}));
+  // The arms fly forward past the head as it falls.
   for (B arm : {B::LeftUpperArm, B::RightUpperArm})
-    Rotate(*c, arm, Keys({{0.0f, 0.0f}, {0.4f, -20.0f}, {1.0f, -70.0f}}), {},
-           C(arm == B::LeftUpperArm ? -12.0f : 12.0f));
-  for (B elbow : {B::LeftLowerArm, B::RightLowerArm}) Rotate(*c, elbow, Keys({{0.0f, -10.0f}, {1.0f, -25.0f}}));
+    Rotate(*c, arm, Keys({{0.0f, 0.0f}, {0.3f, -30.0f}, {0.7f, -150.0f}, {1.0f, -160.0f}}), {},
+           C(arm == B::LeftUpperArm ? -25.0f : 25.0f));
+  for (B elbow : {B::LeftLowerArm, B::RightLowerArm}) Rotate(*c, elbow, Keys({{0.0f, -10.0f}, {1.0f, -20.0f}}));
   return c;
 }
 
@@ -238,6 +246,7 @@ std::shared_ptr<AnimatorController> BuildRobotAnimatorController() {
       .AddBool("isGliding")
       .AddBool("isDead")
       .AddTrigger("death")
+      .AddTrigger("Dead")
       .AddInt("weaponId");
 
   AnimatorControllerLayer& base = controller->AddLayer(kBaseLayer);
@@ -280,6 +289,9 @@ std::shared_ptr<AnimatorController> BuildRobotAnimatorController() {
   land.AddTransition(kIdle).WithExitTime(0.85f).WithFixedDuration(0.2f);
 
   base.AddAnyStateTransition(kDeath).If("death").WithFixedDuration(0.2f);
+  // The gameplay hub's death; the state itself makes the robot dead, so both roads end the same way.
+  base.AddAnyStateTransition(kDeath).If("Dead").WithFixedDuration(0.2f);
+  death.AddBehaviour<DeathStateCallBack>();
   death.AddTransition(kIdle).IfNot("isDead").WithFixedDuration(0.3f);
   return controller;
 }

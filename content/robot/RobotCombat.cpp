@@ -27,6 +27,7 @@
 #include "content/robot/RobotFigure.h"
 #include "content/robot/RobotPoses.h"
 #include "core/GameManager.h"
+#include "core/HudShortcut.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -544,10 +545,12 @@ void AddRobotCombat(Scene& scene, GameObject& robot, RobotController& controller
   Builder b(scene, robot);
 
   CombatAbility& combat = robot.AddComponent<CombatAbility>();
-  combat.rightHandHitBox = RefOf(b.LimbHitbox(B::RightHand, "RightHandHitBox", {0.0f, -0.18f, 0.03f}, 0.6f));
-  combat.leftHandHitBox = RefOf(b.LimbHitbox(B::LeftHand, "LeftHandHitBox", {0.0f, -0.18f, 0.03f}, 0.6f));
-  combat.rightLegHitBox = RefOf(b.LimbHitbox(B::RightFoot, "RightLegHitBox", {0.0f, 0.0f, 0.15f}, 0.6f));
-  combat.leftLegHitBox = RefOf(b.LimbHitbox(B::LeftFoot, "LeftLegHitBox", {0.0f, 0.0f, 0.15f}, 0.6f));
+  // The robot is two and a half soldiers tall: a punch lands about 2.4 m up, above a soldier's head, so the
+  // fist's ball reaches on past the knuckles and down to a soldier's chest. The feet strike at its height.
+  combat.rightHandHitBox = RefOf(b.LimbHitbox(B::RightHand, "RightHandHitBox", kFistHitboxOffset, kFistHitboxRadius));
+  combat.leftHandHitBox = RefOf(b.LimbHitbox(B::LeftHand, "LeftHandHitBox", kFistHitboxOffset, kFistHitboxRadius));
+  combat.rightLegHitBox = RefOf(b.LimbHitbox(B::RightFoot, "RightLegHitBox", kFootHitboxOffset, kFootHitboxRadius));
+  combat.leftLegHitBox = RefOf(b.LimbHitbox(B::LeftFoot, "LeftLegHitBox", kFootHitboxOffset, kFootHitboxRadius));
   MelleAbility& melee = robot.AddComponent<MelleAbility>();
   melee.showHideWeapon = true;
   controller.allAbilities.push_back(RefOf<CharacterAbility>(combat));
@@ -635,6 +638,7 @@ void AddRobotCombatControls(Scene& scene, GameObject& robot_controls, GameObject
                                {1.0f, 0.75f, 0.3f, 0.9f});
   kick.AddComponent<Button>().AddListener(driver, &CharacterCombatController::Kick);
   Caption(scene, kick, "KICK");
+  kick.AddComponent<HudShortcut>().buttonName = "Kick";
   kick.SetActive(false);
   if (KickDetector* detector = driver->KickColliderDetector.Get()) detector->KickButton = kick.GetRef();
 

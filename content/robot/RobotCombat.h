@@ -3,6 +3,8 @@
 // in its inventory, and the on-screen combat controls.
 #pragma once
 
+#include "platform/math/Math.h"
+
 namespace mc {
 
 class GameManager;
@@ -36,8 +38,13 @@ inline constexpr float kChainTime = 0.8f;
 // Limb hitboxes. Foot soldiers count any hit as theirs (a fixed amount), others take this.
 inline constexpr float kLimbDamage = 25.0f;
 inline constexpr float kSwordDamage = 40.0f;
-inline constexpr float kLimbForce = 6.0f;   // push: metres per second away from the robot
+inline constexpr float kLimbForce = 2.5f;   // push: metres per second away from the robot; stays in reach
 inline constexpr float kSwordForce = 8.0f;
+// Limb hitbox balls, in the hand's and foot's frames (a hand's -Y runs on along the arm).
+inline constexpr Vec3 kFistHitboxOffset{0.0f, -0.55f, 0.05f};
+inline constexpr float kFistHitboxRadius = 0.9f;
+inline constexpr Vec3 kFootHitboxOffset{0.0f, 0.0f, 0.3f};
+inline constexpr float kFootHitboxRadius = 0.8f;
 
 // Strike volumes: damage per strike and the kick's push (newtons, along the robot's facing).
 inline constexpr int kPunchDamage = 50;

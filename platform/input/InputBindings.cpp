@@ -43,7 +43,7 @@ constexpr std::pair<const char*, const char*> kDefaultButtons[] = {
     {"Jump", "Space,Gamepad:A"},
     {"Fire1", "Mouse:Left,Left Ctrl,Gamepad:RightTrigger"},
     {"Sprint", "Left Shift,Gamepad:LeftStick"},
-    {"Run", "Left Shift,Gamepad:LeftStick"},
+    {"Run", "Left Shift,Gamepad:LeftStick"},  // the sprint's look; the same control as "Sprint" on purpose
     {"Rope", "R,Gamepad:RightShoulder"},
     {"ChangeCloth", "C"},
     {"SuperKick", "F,Gamepad:B"},
@@ -57,10 +57,17 @@ constexpr std::pair<const char*, const char*> kDefaultButtons[] = {
     {"TornadoAttack", "5"},
     {"LazerEye", "Mouse:Right,Gamepad:LeftTrigger"},
     {"HulkSmash", "X"},
-    {"MeeleButton", "Mouse:Left,J,Gamepad:X"},
+    {"MeeleButton", "J,Gamepad:X"},
     {"web", "Mouse:Middle,Z"},
+    // The car's weapons share the robot's fire controls: only the car form reads them.
     {"MachineGunFire", "Mouse:Left,Gamepad:RightTrigger"},
     {"MissileFire", "Mouse:Right,Gamepad:LeftTrigger"},
+    // The HUD's own buttons, so that the keyboard reaches them with the cursor locked.
+    {"Kick", "K,Gamepad:DPadDown"},
+    {"Smash", "B,Gamepad:DPadUp"},
+    {"Bolt", "N,Gamepad:DPadRight"},
+    {"Pause", "P,Gamepad:Start"},
+    {"FreeCoins", "O,Gamepad:Back"},
 };
 
 constexpr std::pair<const char*, const char*> kDefaultAxes[] = {
