@@ -48,6 +48,7 @@ constexpr Vec4 kButton{0.95f, 0.55f, 0.15f, 1.0f};
 constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kHoldButton{0.85f, 0.88f, 0.95f, 0.8f};
 constexpr Vec4 kCaptionDark{0.08f, 0.10f, 0.16f, 1.0f};
+constexpr float kRobotCameraTurn = 0.65f;
 
 // ---------------------------------------------------------------------------------------------------------
 // Scene components.
@@ -268,6 +269,11 @@ GameObject& BuildCamera(Scene& scene) {
   RobotCameraController& orbit = camera_object.AddComponent<RobotCameraController>();
   orbit.cameraValues = std::make_shared<CameraValues>(RobotCameraValues());
   orbit.offSetPlayerPivot = kRobotPivotOffset;
+  // Degrees per unit of input and physics step: a full sideways stick (four times this, 50 steps a second)
+  // turns the camera 130 degrees a second. The mouse's own speed is the settings file's
+  // "input.mouseSensitivity".
+  orbit.xMouseSensitivity = kRobotCameraTurn;
+  orbit.yMouseSensitivity = kRobotCameraTurn;
   // The eye sits above the robot's head: a slight downward tilt keeps its feet in the picture.
   orbit.rotationOffset = Vec3(kRobotCameraTilt, 0.0f, 0.0f);
   // Walls and ceilings of the city pull the camera in; the robot itself and small effects do not.

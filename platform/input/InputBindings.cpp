@@ -260,6 +260,18 @@ InputBindings InputBindings::FromSettings(const Settings& settings, Log& log) {
       if (!b.SetAxis(std::string(k), value, error)) log.Warning("Input: " + key + ": " + error);
     }
   }
+  if (settings.Has("input.mouseSensitivity")) {
+    // Scales every axis the mouse moves, on top of each binding's own scale.
+    float k = 0.0f;
+    if (ParseFloat(settings.GetString("input.mouseSensitivity"), k) && k > 0.0f && k <= 100.0f) {
+      for (AxisBinding& axis : b.axes_)
+        for (AxisInput& input : axis.inputs)
+          if (input.kind == AxisInput::Kind::MouseX || input.kind == AxisInput::Kind::MouseY) input.scale *= k;
+    } else {
+      log.Warning("Input: input.mouseSensitivity must be a number above 0 and at most 100, not '" +
+                  settings.GetString("input.mouseSensitivity") + "'");
+    }
+  }
   if (settings.Has("input.gamepadDeadZone")) {
     float dz = 0.0f;
     if (ParseFloat(settings.GetString("input.gamepadDeadZone"), dz) && dz >= 0.0f && dz < 1.0f)

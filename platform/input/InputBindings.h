@@ -18,6 +18,7 @@
 //               each may be prefixed with '-' to invert (Gamepad:-LeftY) and suffixed with *FACTOR to scale
 //               (Mouse:X*0.1)
 //   input.gamepadDeadZone   stick values below it read 0 (default 0.2); the rest is rescaled to 0..1
+//   input.mouseSensitivity  multiplies every mouse-driven axis (default 1; above 0, at most 100)
 // An empty value unbinds the name. Unknown inputs are logged and skipped; the rest of the entry stays.
 #pragma once
 

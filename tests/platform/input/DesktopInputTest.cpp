@@ -279,5 +279,18 @@ TEST_F(Desktop, LosingFocusLetsGoOfKeys) {
   EXPECT_TRUE(Input().GetKeyUp("D"));
 }
 
+TEST_F(Desktop, MouseSensitivityFromSettingsScalesTheMouseAxesOnly) {
+  Config().Set("input.mouseSensitivity", "2");
+  Device();
+  Input().SetCursorLocked(true);
+  ui.world.Step();
+  Send(MouseMotion(640, 360, 30, -10));
+  Send(PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767));
+  ui.world.Step();
+  // 30 pixels at 0.1 each, doubled; the pad's full right stick adds its own 1, unscaled.
+  EXPECT_NEAR(Input().GetAxis("Mouse X"), 7.0f, 1e-3f);
+  EXPECT_NEAR(Input().GetAxis("Mouse Y"), 2.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace mc::test
