@@ -101,21 +101,24 @@ GameObject* PlayerAndNearest(GameObject* active, const Engine& engine, const std
   return target;
 }
 
-// The first solid surface straight below `spot`, seen through everything that belongs to the player or the
-// target.
+// The solid surface straight below `spot` nearest the target's own level (the street beside a soldier, not
+// the roof of the building next to it), seen through everything that belongs to the player or the target.
 bool GroundBelow(Engine& engine, const Vec3& spot, const GameObject& player, const GameObject& target, Vec3& ground) {
   PhysicsWorld* physics = PhysicsWorld::Of(engine);
   if (!physics) return false;
   const Vec3 origin = spot + Vec3(0.0f, kGroundProbeHeight, 0.0f);
+  const float level = target.GetTransform().Position().y;
+  bool found = false;
   for (const RaycastHit& hit : physics->RaycastAll(origin, Vec3(0.0f, -1.0f, 0.0f), 2.0f * kGroundProbeHeight,
                                                    kAllLayers, QueryTriggers::Ignore)) {
     if (!hit.game_object) continue;
     const Transform& t = hit.game_object->GetTransform();
     if (t.IsChildOf(player.GetTransform()) || t.IsChildOf(target.GetTransform())) continue;
+    if (found && std::fabs(hit.point.y - level) >= std::fabs(ground.y - level)) continue;
     ground = hit.point;
-    return true;
+    found = true;
   }
-  return false;
+  return found;
 }
 
 // Turns the player toward the point; the robot's camera swings behind it at once, so the camera's forward

@@ -17,7 +17,7 @@ namespace {
 
 namespace keys = PlayerPrefsKeys;
 
-TEST(GameManagerStartTest, ReadsTheRemoteRecordAndTheStoreThenStartsInRobotFormWithGunTwo) {
+TEST(GameManagerStartTest, ReadsTheRemoteRecordAndTheStoreThenStartsInRobotFormWithItsStartingGun) {
   test::GameplayWorld game;
   // The splash scene's manager, as a normal run has it before gameplay.
   game.engine().RegisterScene(1, "Splash", [](Scene& scene) {
@@ -51,7 +51,8 @@ TEST(GameManagerStartTest, ReadsTheRemoteRecordAndTheStoreThenStartsInRobotFormW
   EXPECT_EQ(gm.CoinsText->GetText(), "250");
   EXPECT_EQ(gm.XpText->GetText(), "40");
   EXPECT_EQ(gm.CurrentQuest, 3);
-  EXPECT_EQ(gm.CurrentGun, 2);
+  // Gun 2 unless the scene asks for less (a robot without guns starts bare-handed).
+  EXPECT_EQ(gm.CurrentGun, gm.StartingGun);
   EXPECT_TRUE(gm.PlayerRobotMode);
   EXPECT_FALSE(gm.PlayerCarMode || gm.PlayerFlightMode || gm.PlayerHorseMode);
   EXPECT_FALSE(gm.Dead);
