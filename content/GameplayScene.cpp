@@ -56,8 +56,9 @@ constexpr float kRobotCameraTurn = 0.65f;
 // A flash label or short effect: shown by code, it rises and fades for a moment, then hides itself.
 class FlashLabel : public Component {
  public:
-  float seconds = 1.2f;
-  float rise = 36.0f;  // canvas units over the whole flash
+  // Long enough to read in the middle of a fight; it holds, then fades over the last part.
+  float seconds = 2.0f;
+  float rise = 24.0f;  // canvas units over the whole flash; placed so that it stays on screen
 
   // The rest pose is taken once, so a flash cut short by a hidden parent does not shift the next one.
   void OnCreate() override {
@@ -80,8 +81,10 @@ class FlashLabel : public Component {
     if (RectTransform* rect = GetComponent<RectTransform>())
       rect->SetAnchoredPosition(base_position_ + Vec2(0.0f, rise * t));
     if (Graphic* graphic = GetComponent<Graphic>())
-      graphic->SetColor(Vec4(Vec3(base_colour_), base_colour_.a * (t < 0.5f ? 1.0f : 2.0f * (1.0f - t))));
+      graphic->SetColor(Vec4(Vec3(base_colour_), base_colour_.a * (t < kHold ? 1.0f : (1.0f - t) / (1.0f - kHold))));
   }
+
+  static constexpr float kHold = 0.7f;  // share of the flash shown at full strength
 
   Vec2 base_position_{0.0f};
   Vec4 base_colour_{kWhite};
@@ -204,6 +207,33 @@ GameObject& Window(Scene& scene, const char* name, GameObject& parent, const std
   return box;
 }
 
+// The hurt overlay: red that is deepest at the screen's edges and clear in the middle, so that under fire
+// (when it is always on) the fight stays readable. Overlapping bands along each edge make the fade.
+void HurtVignette(Scene& scene, GameObject& hurt) {
+  constexpr int kBands = 5;
+  constexpr float kBandStep = 36.0f;  // canvas units added per band
+  constexpr Vec4 kBandColour{0.85f, 0.0f, 0.0f, 0.11f};
+  struct Edge {
+    Vec2 anchor_min, anchor_max, pivot;
+    bool horizontal;  // a band along the top or bottom
+  };
+  const Edge edges[] = {{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, true},
+                        {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, true},
+                        {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, false},
+                        {{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, false}};
+  for (const Edge& edge : edges)
+    for (int band = 1; band <= kBands; ++band) {
+      GameObject& o = UiObject(scene, "HurtEdge", hurt);
+      RectTransform& rect = o.AddComponent<RectTransform>();
+      rect.SetAnchors(edge.anchor_min, edge.anchor_max);
+      rect.SetPivot(edge.pivot);
+      rect.SetAnchoredPosition(Vec2(0.0f));
+      const float thickness = kBandStep * static_cast<float>(band);
+      rect.SetSizeDelta(edge.horizontal ? Vec2(0.0f, thickness) : Vec2(thickness, 0.0f));
+      Panel(o, kBandColour, false);
+    }
+}
+
 void GameplayShortcut(Button& button, const char* virtual_button) {
   button.Owner().AddComponent<HudShortcut>().buttonName = virtual_button;
 }
@@ -320,10 +350,10 @@ void BuildInterface(Scene& scene, GameManager& gm) {
       FlashText(scene, "XPFlashText", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-100.0f, -128.0f}, "+50 XP",
                 {0.6f, 1.0f, 0.6f, 1.0f})
           .GetRef();
-  gm.HealthUpTextFlash = FlashText(scene, "HealthUpTextFlash", hud, {0.0f, 1.0f}, {0.0f, 1.0f}, {400.0f, -16.0f},
+  gm.HealthUpTextFlash = FlashText(scene, "HealthUpTextFlash", hud, {0.0f, 1.0f}, {0.0f, 1.0f}, {400.0f, -44.0f},
                                    "+HEALTH", {1.0f, 0.4f, 0.4f, 1.0f})
                              .GetRef();
-  gm.EnergyUpTextFlash = FlashText(scene, "EnergyUpTextFlash", hud, {0.0f, 1.0f}, {0.0f, 1.0f}, {400.0f, -46.0f},
+  gm.EnergyUpTextFlash = FlashText(scene, "EnergyUpTextFlash", hud, {0.0f, 1.0f}, {0.0f, 1.0f}, {400.0f, -80.0f},
                                    "+ENERGY", {0.4f, 0.8f, 1.0f, 1.0f})
                              .GetRef();
   gm.RespectFlashText = FlashText(scene, "RespectFlashText", hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -80.0f},
@@ -377,7 +407,7 @@ void BuildInterface(Scene& scene, GameManager& gm) {
 
   // Screens, bottom to top.
   GameObject& hurt = Layer(scene, "HurtScreen", ui, false);
-  Panel(hurt, {0.8f, 0.0f, 0.0f, 0.28f}, false);
+  HurtVignette(scene, hurt);
   gm.HurtScreen = hurt.GetRef();
 
   GameObject& death = Layer(scene, "DeathScreen", ui, false);

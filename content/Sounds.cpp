@@ -377,6 +377,9 @@ SoundPlayers BuildSoundPlayers(Scene& scene) {
   };
   manager.BGM = music("BGM", Sounds::GameplayMusic(), true, true);
   manager.SadBGM = music("SadBGM", Sounds::SadMusic(), true, false);
+  // Death silences the listener; the sad track is what is heard then.
+  if (GameObject* sad = manager.SadBGM.Get())
+    if (AudioSource* source = sad->GetComponent<AudioSource>()) source->SetIgnoreListenerVolume(true);
   manager.NextQuestComingSound = music("NextQuestComingSound", Sounds::NextQuestSting(), false, false);
   manager.MissionAccomplishedSound =
       music("MissionAccomplishedSound", Sounds::MissionAccomplishedFanfare(), false, false);

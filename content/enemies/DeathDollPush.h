@@ -7,8 +7,10 @@ namespace mc {
 
 class DeathDollPush : public Component {
  public:
-  float speed = 2.5f;  // metres per second backwards, away from the shot that killed it
-  float lift = 1.0f;   // metres per second upwards
+  // Away from the player who felled it (backwards when there is none), up and over, so the fall reads from
+  // behind the robot.
+  float speed = 4.5f;  // metres per second
+  float lift = 2.5f;   // metres per second upwards
 
   void OnEnable() override { pending_ = true; }
   void OnPhysicsStep() override;

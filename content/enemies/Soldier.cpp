@@ -7,6 +7,7 @@
 #include "city/EnemyAIPre.h"
 #include "city/EnemyHealth.h"
 #include "content/enemies/DeathDollPush.h"
+#include "content/enemies/SoldierHitReaction.h"
 #include "content/enemies/SoldierMotion.h"
 #include "core/RagDollResetter.h"
 #include "platform/anim/Animator.h"
@@ -138,13 +139,30 @@ std::shared_ptr<AnimatorController> BuildController() {
   shooting->AddEvent(kMuzzleOnTime, &EnemyAIPre::ActivateGunMuzzle);
   shooting->AddEvent(kMuzzleOffTime, &EnemyAIPre::DeactivateGunMuzzle);
 
+  // Struck: the body snaps back from the blow, arms thrown up, and recovers.
+  auto flinch = AnimationClip::Create("SoldierFlinch", kFlinchLength, false);
+  flinch->SetBoneRotation("Spine", Keys({{0.0f, 0.0f}, {0.25f, -28.0f}, {1.0f, 0.0f}}), none,
+                          Keys({{0.0f, 0.0f}, {0.25f, 8.0f}, {1.0f, 0.0f}}));
+  flinch->SetBoneRotation("LeftArm", Keys({{0.0f, 0.0f}, {0.25f, -70.0f}, {1.0f, 0.0f}}), none,
+                          AnimationCurve::Constant(-20.0f));
+  flinch->SetBoneRotation("RightArm", Keys({{0.0f, 0.0f}, {0.25f, -60.0f}, {1.0f, 0.0f}}), none,
+                          AnimationCurve::Constant(20.0f));
+
   auto controller = AnimatorController::Create("Soldier");
-  controller->AddFloat("Speed").AddBool("Shooting");
+  controller->AddFloat("Speed").AddBool("Shooting").AddTrigger("Hit");
   AnimatorControllerLayer& base = controller->AddLayer("Base");
-  base.AddState("Idle", idle).AddTransition("Run").Greater("Speed", 0.5f).WithFixedDuration(0.15f);
-  base.AddState("Run", run).AddTransition("Idle").Less("Speed", 0.3f).WithFixedDuration(0.15f);
+  // A hit interrupts anything; the soldier takes up shooting again once the flinch is over.
+  base.AddAnyStateTransition("Flinch").If("Hit").WithFixedDuration(0.05f);
+  AnimatorState& idle_state = base.AddState("Idle", idle);
+  idle_state.AddTransition("Shooting").If("Shooting").WithFixedDuration(0.1f);
+  idle_state.AddTransition("Run").Greater("Speed", 0.5f).WithFixedDuration(0.15f);
+  AnimatorState& run_state = base.AddState("Run", run);
+  run_state.AddTransition("Shooting").If("Shooting").WithFixedDuration(0.1f);
+  run_state.AddTransition("Idle").Less("Speed", 0.3f).WithFixedDuration(0.15f);
   base.AddState("Shooting", shooting).AddTransition("Idle").IfNot("Shooting").WithFixedDuration(0.15f);
-  base.AddAnyStateTransition("Shooting").If("Shooting").WithFixedDuration(0.1f);
+  AnimatorState& flinch_state = base.AddState("Flinch", flinch);
+  flinch_state.AddTransition("Shooting").If("Shooting").WithExitTime(0.95f).WithFixedDuration(0.1f);
+  flinch_state.AddTransition("Idle").WithExitTime(0.95f).WithFixedDuration(0.1f);
   return controller;
 }
 
@@ -278,6 +296,7 @@ void BuildSoldier(GameObject& root) {
   health.EnemyArtificialIntelligence = RefOf(ai);
   health.EnemyRangeSphere = range.GetRef();
   health.enemyEffectParticles = SoldierHitEffectTemplate();
+  root.AddComponent<SoldierHitReaction>().spark = SoldierHitSparkTemplate();
 }
 
 }  // namespace
@@ -306,6 +325,16 @@ std::shared_ptr<AnimatorController> SoldierController() {
 std::shared_ptr<const Template> GunHitEffectTemplate() {
   static const auto t = std::make_shared<const Template>(Template{"GunHit", [](GameObject& root) {
     Burst(root, 10, kHitEffectSeconds, 3.0f, 0.08f, {1.0f, 0.85f, 0.4f, 1.0f});
+  }});
+  return t;
+}
+
+std::shared_ptr<const Template> SoldierHitSparkTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"SoldierHitSpark", [](GameObject& root) {
+    // A hot white-yellow flash of fast, short-lived sparks, big enough to read next to the robot.
+    ParticleSystem& p = Burst(root, 28, 0.3f, 7.0f, 0.35f, {1.0f, 0.95f, 0.55f, 1.0f});
+    p.Settings().end_color = Vec4(1.0f, 0.45f, 0.1f, 0.0f);
+    p.Settings().end_size = 0.05f;
   }});
   return t;
 }

@@ -28,6 +28,7 @@ inline constexpr float kRunSpeed = 3.5f;
 inline constexpr float kShootingClipLength = 1.4f;  // one shot per pass of the clip
 inline constexpr float kMuzzleOnTime = 0.2f;        // normalised times of the muzzle events
 inline constexpr float kMuzzleOffTime = 0.4f;
+inline constexpr float kFlinchLength = 0.35f;  // seconds of the recoil from a blow
 // The layers a shot may strike, each of which hurts the player: the player robot's own layer only.
 inline constexpr std::uint32_t kShotMask = 1u << kPlayerLayer;
 
@@ -50,5 +51,7 @@ std::shared_ptr<AnimatorController> SoldierController();
 // Spark burst where a soldier's shot struck, and the puff where the player's attack hit a soldier.
 std::shared_ptr<const Template> GunHitEffectTemplate();
 std::shared_ptr<const Template> SoldierHitEffectTemplate();
+// The spark where any blow lands on a soldier's chest.
+std::shared_ptr<const Template> SoldierHitSparkTemplate();
 
 }  // namespace mc

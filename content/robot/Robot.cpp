@@ -19,6 +19,9 @@
 #include "content/robot/RobotCombat.h"
 #include "content/robot/RobotFigure.h"
 #include "core/HandleGamePlayButtons.h"
+#include "content/Sounds.h"
+#include "frontend/CharacterSoundController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -86,6 +89,13 @@ GameObject& BuildRobot(Scene& scene, const Vec3& spawn, GameObject& camera) {
   input.camTrans = TransformRef(camera);
   if (RobotCameraController* orbit = camera.GetComponent<RobotCameraController>())
     input.ropeHeroCamera = RefOf(*orbit);
+
+  // Footsteps, played by the walking and running clips.
+  AudioSource& feet = robot.AddComponent<AudioSource>();
+  feet.SetPlayOnEnable(false);
+  CharacterSoundController& steps = robot.AddComponent<CharacterSoundController>();
+  steps.AudioPlayer = RefOf(feet);
+  steps.FootSound = Sounds::Footstep();
 
   robot.AddComponent<CharacterInventory>();
   // Hitboxes, strike volumes, combo states and the sword; before the layer pass so they take the robot's.

@@ -7,11 +7,13 @@
 #include "character/CustomActionCallBack.h"
 #include "character/DeathStateCallBack.h"
 #include "content/robot/RobotFigure.h"
+#include "frontend/CharacterSoundController.h"
 #include "content/robot/RobotPoses.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/BlendTree.h"
 #include "platform/math/Math.h"
+#include "platform/runtime/GameObject.h"
 
 namespace mc {
 
@@ -61,6 +63,15 @@ Clip Moving(const char* name, float cycle, float speed, const Gait& gait, float 
   Clip c = AnimationClip::Create(name, cycle);
   c->SetRootVelocity({0.0f, 0.0f, speed});
   AddGait(*c, gait, kHip - crouch);
+  return c;
+}
+
+// A footstep as each foot lands: twice a cycle. A figure without a sound controller walks silently.
+Clip WithFootsteps(Clip c) {
+  for (float at : {0.0f, 0.5f})
+    c->AddEvent(at, [](GameObject& o) {
+      if (CharacterSoundController* steps = o.GetComponent<CharacterSoundController>()) steps->PlayFootSound();
+    });
   return c;
 }
 
@@ -203,12 +214,13 @@ Clip Death() {
 std::shared_ptr<BlendTree> LocomotionBlend() {
   auto tree = BlendTree::Create1D("moveAmount");
   tree->AddChild(Stand(), kIdleThreshold);
-  tree->AddChild(Moving("RobotWalk", kWalkCycle, kWalkSpeed, Gait{}, 0.0f), kWalkThreshold);
-  tree->AddChild(Moving("RobotRun", kRunCycle, kRunSpeed, Gait{38.0f, 70.0f, 35.0f, 60.0f, 0.12f, 10.0f, 8.0f}, 0.1f),
+  tree->AddChild(WithFootsteps(Moving("RobotWalk", kWalkCycle, kWalkSpeed, Gait{}, 0.0f)), kWalkThreshold);
+  tree->AddChild(WithFootsteps(Moving("RobotRun", kRunCycle, kRunSpeed,
+                                      Gait{38.0f, 70.0f, 35.0f, 60.0f, 0.12f, 10.0f, 8.0f}, 0.1f)),
                  kRunThreshold);
-  tree->AddChild(
-      Moving("RobotSprint", kSprintCycle, kSprintSpeed, Gait{50.0f, 95.0f, 55.0f, 85.0f, 0.16f, 20.0f, 10.0f}, 0.2f),
-      kSprintThreshold);
+  tree->AddChild(WithFootsteps(Moving("RobotSprint", kSprintCycle, kSprintSpeed,
+                                      Gait{50.0f, 95.0f, 55.0f, 85.0f, 0.16f, 20.0f, 10.0f}, 0.2f)),
+                 kSprintThreshold);
   return tree;
 }
 

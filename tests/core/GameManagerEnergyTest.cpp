@@ -66,7 +66,7 @@ TEST(GameManagerEnergyTest, TheShieldAndTheFlashShowBrieflyAndHideThemselves) {
   test::GameplayWorld game;
   GameManager& gm = game.Start();
   gm.AddEnergy(100);
-  game.world.StepSeconds(2.0);
+  game.world.StepSeconds(2.5);
   EXPECT_FALSE(game.Shown("EnergyUpTextFlash"));
   EXPECT_FALSE(game.Shown("EnergyShield"));
 }

@@ -108,7 +108,7 @@ TEST(GameManagerHealthTest, TheHealthFlashHidesItselfAndCanShowAgain) {
   GameManager& gm = game.Start();
   gm.AddHealth(10);
   ASSERT_TRUE(game.Shown("HealthUpTextFlash"));
-  game.world.StepSeconds(1.5);
+  game.world.StepSeconds(2.5);
   EXPECT_FALSE(game.Shown("HealthUpTextFlash"));
   gm.AddHealth(10);
   EXPECT_TRUE(game.Shown("HealthUpTextFlash"));
