@@ -10,11 +10,12 @@ CameraValues RobotCameraValues() {
   v.normalX = 0.0f;
   v.normalY = 2.3f;
   v.crouchY = 1.5f;
-  // An X offset bends the camera direction sideways: 0.4 at 4.5 m is about 1.7 m right of the spine,
-  // just outside the shoulder.
-  v.aimZ = 4.5f;
-  v.aimX = 0.4f;
-  v.aimY = 1.8f;
+  // Fighting (and aiming) the camera stands back and to the right: an X offset bends its direction
+  // sideways, 0.5 at 8 m about 3.6 m right of the robot, so the soldier in front of it is seen past its
+  // shoulder instead of behind its back.
+  v.aimZ = 8.0f;
+  v.aimX = 0.5f;
+  v.aimY = 2.8f;
   v.tornadoZ = 11.0f;
   v.tornadoX = 0.0f;
   v.tornadoY = 3.5f;

@@ -210,9 +210,9 @@ GameObject& Window(Scene& scene, const char* name, GameObject& parent, const std
 // The hurt overlay: red that is deepest at the screen's edges and clear in the middle, so that under fire
 // (when it is always on) the fight stays readable. Overlapping bands along each edge make the fade.
 void HurtVignette(Scene& scene, GameObject& hurt) {
-  constexpr int kBands = 5;
-  constexpr float kBandStep = 36.0f;  // canvas units added per band
-  constexpr Vec4 kBandColour{0.85f, 0.0f, 0.0f, 0.11f};
+  constexpr int kBands = 4;
+  constexpr float kBandStep = 26.0f;  // canvas units added per band
+  constexpr Vec4 kBandColour{0.85f, 0.0f, 0.0f, 0.1f};
   struct Edge {
     Vec2 anchor_min, anchor_max, pivot;
     bool horizontal;  // a band along the top or bottom
@@ -343,11 +343,11 @@ void BuildInterface(Scene& scene, GameManager& gm) {
                    TextAnchor::MiddleRight);
   gm.CoinsText = RefOf(coins);
   gm.XpText = RefOf(xp);
-  gm.CoinsFlashText = FlashText(scene, "CoinsFlashText", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-100.0f, -92.0f}, "+100",
+  gm.CoinsFlashText = FlashText(scene, "CoinsFlashText", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-100.0f, -112.0f}, "+100",
                                 {1.0f, 0.85f, 0.2f, 1.0f})
                           .GetRef();
   gm.XPFlashText =
-      FlashText(scene, "XPFlashText", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-100.0f, -128.0f}, "+50 XP",
+      FlashText(scene, "XPFlashText", hud, {1.0f, 1.0f}, {1.0f, 1.0f}, {-100.0f, -150.0f}, "+50 XP",
                 {0.6f, 1.0f, 0.6f, 1.0f})
           .GetRef();
   gm.HealthUpTextFlash = FlashText(scene, "HealthUpTextFlash", hud, {0.0f, 1.0f}, {0.0f, 1.0f}, {400.0f, -44.0f},

@@ -32,13 +32,20 @@ TEST(CameraValuesTest, RobotIsSeenWholeFromBehindAndAboveAndOverTheShoulderWhile
   EXPECT_TRUE(InView(*rig.camera, Vec3(0.0f, 0.1f, 0.0f)));
   EXPECT_TRUE(InView(*rig.camera, Vec3(0.0f, robot_height, 0.0f)));
 
+  // Strafing (every attack strafes): back and to the right, so that a soldier a step ahead of the robot is
+  // seen past its shoulder, beside it rather than behind it.
   rig.robot->isStrafing = true;
   rig.Step(60);
   const Vec3 shoulder = rig.CameraPosition();
-  EXPECT_GT(shoulder.x, 1.0f);  // to the right of the spine
-  EXPECT_LT(shoulder.x, 2.5f);
-  EXPECT_GT(shoulder.z, eye.z);  // closer than the normal framing
+  EXPECT_GT(shoulder.x, 2.0f);  // well to the right of the spine
+  EXPECT_LT(shoulder.x, 5.0f);
+  EXPECT_LT(shoulder.z, -4.0f);
   EXPECT_TRUE(InView(*rig.camera, Vec3(0.0f, robot_height, 0.0f)));
+  EXPECT_TRUE(InView(*rig.camera, Vec3(0.0f, 0.1f, 3.0f)));  // a soldier's feet and head, 3 m ahead
+  EXPECT_TRUE(InView(*rig.camera, Vec3(0.0f, 1.8f, 3.0f)));
+  const Vec3 soldier = rig.camera->WorldToViewportPoint(Vec3(0.0f, 1.0f, 3.0f));
+  const Vec3 robot = rig.camera->WorldToViewportPoint(Vec3(0.0f, 1.0f, 0.0f));
+  EXPECT_GT(soldier.x, robot.x);  // to the right of the robot in the picture
 }
 
 }  // namespace
