@@ -14,6 +14,10 @@
 #include "combat/CombatAbility.h"
 #include "combat/Hitbox.h"
 #include "combat/StrikeVolume.h"
+#include "frontend/CharacterSoundController.h"
+#include "frontend/SoundManager.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputRegistry.h"
 #include "platform/physics/Collider.h"
@@ -53,6 +57,47 @@ TEST(FirstMinuteScene, ADeadRobotFallsIntoItsDeathStateAndNeitherMovesNorAttacks
   for (Hitbox* box : robot.Owner().GetComponentsInChildren<Hitbox>(true))
     if (Collider* c = box->collider.Get()) EXPECT_FALSE(c->Enabled()) << box->Owner().Name();
   EXPECT_FALSE(game.world.log.Contains("no parameter"));
+
+  // The world goes quiet; the sad track is what is still heard.
+  EXPECT_EQ(AudioListener::Volume(game.engine()), 0.0f);
+  GameObject* sad = SoundManager::Instance.Get()->SadBGM.Get();
+  ASSERT_NE(sad, nullptr);
+  EXPECT_TRUE(sad->ActiveInHierarchy());
+  AudioSource* track = sad->GetComponent<AudioSource>();
+  ASSERT_NE(track, nullptr);
+  EXPECT_TRUE(track->IsPlaying());
+  EXPECT_TRUE(track->IgnoreListenerVolume());
+}
+
+TEST(FirstMinuteScene, FootstepsSoundWhileTheRobotWalksAndRunsAndNotWhileItStands) {
+  test::GameplayWorld game;
+  game.Start();
+  RobotController& robot = FirstMinuteRobot(game);
+  CharacterSoundController* steps = robot.Owner().GetComponent<CharacterSoundController>();
+  ASSERT_NE(steps, nullptr);
+  AudioSource* feet = steps->AudioPlayer.Get();
+  ASSERT_NE(feet, nullptr);
+  // Counts the footsteps started over some seconds.
+  auto footsteps = [&](double seconds) {
+    int started = 0;
+    std::size_t last = feet->OneShotCount();
+    const int frames = static_cast<int>(seconds * 60.0);
+    for (int frame = 0; frame < frames; ++frame) {
+      game.world.Step();
+      if (feet->OneShotCount() > last) ++started;
+      last = feet->OneShotCount();
+    }
+    return started;
+  };
+  game.world.StepSeconds(1.0);
+  EXPECT_EQ(footsteps(1.5), 0);
+  InputRegistry& input = game.engine().Input();
+  input.SetAxis("Vertical", 1.0f);
+  game.world.StepSeconds(0.5);
+  EXPECT_GE(footsteps(3.0), 3);
+  input.SetButton("Sprint", true);
+  game.world.StepSeconds(0.5);
+  EXPECT_GE(footsteps(2.0), 4);
 }
 
 TEST(FirstMinuteScene, AFullSidewaysStickTurnsTheCameraSteadilyAndFaceNearestSwingsItBehindTheRobot) {
