@@ -21,6 +21,9 @@
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputRegistry.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/content/GameplayWorld.h"
 
 namespace mc {
@@ -160,6 +163,52 @@ TEST(FirstMinuteScene, HudKeysWorkWithTheCursorLockedAndPointerScreensFreeIt) {
   press("FreeCoins");
   EXPECT_TRUE(game.Shown("RewardedVideoQuestionWindow"));
   EXPECT_FALSE(input.CursorLocked());
+}
+
+TEST(FirstMinuteScene, TheHurtOverlayTintsTheEdgesAndLeavesTheMiddleClear) {
+  test::GameplayWorld game;
+  game.Start();
+  ASSERT_TRUE(game.Run("damage", {"10"}));
+  game.world.Step(2);
+  ASSERT_TRUE(game.Shown("HurtScreen"));
+  const Vec2 screen = game.engine().GetSystem<UiSystem>()->ScreenSize();
+  bool top = false, bottom = false, left = false, right = false;
+  int tinted = 0;
+  for (Image* image : game.Find("HurtScreen")->GetComponentsInChildren<Image>()) {
+    if (image->Color().a <= 0.0f) continue;
+    ++tinted;
+    const UiRect r = image->GetComponent<RectTransform>()->ScreenRect();
+    // Clear over the middle third of the picture, where the fight is.
+    EXPECT_FALSE(r.max.x > screen.x / 3 && r.min.x < 2 * screen.x / 3 && r.max.y > screen.y / 3 &&
+                 r.min.y < 2 * screen.y / 3)
+        << image->Owner().Name();
+    top |= r.Contains({screen.x / 2, 1.0f});
+    bottom |= r.Contains({screen.x / 2, screen.y - 1.0f});
+    left |= r.Contains({1.0f, screen.y / 2});
+    right |= r.Contains({screen.x - 1.0f, screen.y / 2});
+  }
+  EXPECT_GT(tinted, 0);
+  EXPECT_TRUE(top && bottom && left && right);
+}
+
+TEST(FirstMinuteScene, RewardAndRefillFlashesStayOnScreenLongEnoughToRead) {
+  test::GameplayWorld game;
+  GameManager& gm = game.Start();
+  gm.RegisterEnemyKill(100);
+  gm.AddHealth(10);
+  gm.AddEnergy(10);
+  const Vec2 screen = game.engine().GetSystem<UiSystem>()->ScreenSize();
+  const char* flashes[] = {"CoinsFlashText", "XPFlashText", "HealthUpTextFlash", "EnergyUpTextFlash"};
+  for (int frame = 0; frame < 90; ++frame) {  // 1.5 s: every flash is still up
+    game.world.Step();
+    for (const char* name : flashes) {
+      ASSERT_TRUE(game.Shown(name)) << name << " at frame " << frame;
+      const UiRect r = game.Find(name)->GetComponent<RectTransform>()->ScreenRect();
+      ASSERT_GT(r.Width(), 0.0f) << name;
+      EXPECT_TRUE(r.min.x >= 0.0f && r.min.y >= 0.0f && r.max.x <= screen.x && r.max.y <= screen.y)
+          << name << " at frame " << frame;
+    }
+  }
 }
 
 // Each physical control of the robot drives one virtual button. The car's weapons share the fire controls
