@@ -64,7 +64,7 @@ Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 
 // A body whose own volumes are all switched off (a fallen soldier waiting for its pool) no longer stands in
 // the world; an object without volumes of its own always does.
-bool StandsInWorld(const GameObject& o) {
+bool DebugTargetStandsInWorld(const GameObject& o) {
   const std::vector<Collider*> volumes = o.GetComponents<Collider>();
   if (volumes.empty()) return true;
   for (const Collider* c : volumes)
@@ -78,7 +78,7 @@ GameObject* NearestTagged(const Engine& engine, const std::string& tag, const Ga
   float best = std::numeric_limits<float>::infinity();
   const Vec3 from = player.GetTransform().Position();
   for (GameObject* o : engine.FindAllWithTag(tag)) {
-    if (o->GetTransform().IsChildOf(player.GetTransform()) || !StandsInWorld(*o)) continue;
+    if (o->GetTransform().IsChildOf(player.GetTransform()) || !DebugTargetStandsInWorld(*o)) continue;
     const float d = SqrLength(o->GetTransform().Position() - from);
     if (d < best) {
       best = d;

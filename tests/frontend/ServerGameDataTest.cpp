@@ -12,7 +12,7 @@ namespace mc {
 namespace {
 
 // A built-in record unlike the struct defaults, so a test can tell "kept the built-in" from "reset".
-ServerGameData Builtin() {
+ServerGameData ServerGameDataBuiltin() {
   ServerGameData d;
   d.TimeToForceDisplayAd = 90.0f;
   d.SecretModeTimer = 300;
@@ -35,7 +35,7 @@ TEST(ServerGameData, AGoodTextReplacesEveryMemberAndIgnoresUnknownOnes) {
   Log log;
   LogCapture capture(log);
   ServerGameData out;
-  ASSERT_TRUE(ReadServerGameData(kGoodText, Builtin(), out, log));
+  ASSERT_TRUE(ReadServerGameData(kGoodText, ServerGameDataBuiltin(), out, log));
   EXPECT_FLOAT_EQ(out.TimeToForceDisplayAd, 150.5f);
   EXPECT_EQ(out.SecretModeTimer, 900);
   EXPECT_EQ(out.PlayerHealth, 2000);
@@ -51,8 +51,8 @@ TEST(ServerGameData, AGoodTextReplacesEveryMemberAndIgnoresUnknownOnes) {
 TEST(ServerGameData, TheWrittenBuiltinReadsBackUnchanged) {
   Log log;
   ServerGameData out;
-  ASSERT_TRUE(ReadServerGameData(ServerGameDataToJson(Builtin()), ServerGameData{}, out, log));
-  EXPECT_EQ(out, Builtin());
+  ASSERT_TRUE(ReadServerGameData(ServerGameDataToJson(ServerGameDataBuiltin()), ServerGameData{}, out, log));
+  EXPECT_EQ(out, ServerGameDataBuiltin());
 }
 
 TEST(ServerGameData, AFaultyMemberKeepsItsBuiltinValueAndIsNamed) {
@@ -83,8 +83,8 @@ TEST(ServerGameData, AFaultyMemberKeepsItsBuiltinValueAndIsNamed) {
     Log log;
     LogCapture capture(log);
     ServerGameData out;
-    ASSERT_TRUE(ReadServerGameData(c.text, Builtin(), out, log));
-    EXPECT_EQ(out, Builtin());
+    ASSERT_TRUE(ReadServerGameData(c.text, ServerGameDataBuiltin(), out, log));
+    EXPECT_EQ(out, ServerGameDataBuiltin());
     bool named = false;
     for (const LogRecord& r : capture.Records())
       named = named || (r.text.find("'" + std::string(c.member) + "'") != std::string::npos &&
@@ -97,7 +97,7 @@ TEST(ServerGameData, RemoteQuestIndexesAreClampedIntoTheQuestList) {
   Log log;
   LogCapture capture(log);
   ServerGameData out;
-  ASSERT_TRUE(ReadServerGameData(R"({"QuestOrder":[2,9,-1,6]})", Builtin(), out, log));
+  ASSERT_TRUE(ReadServerGameData(R"({"QuestOrder":[2,9,-1,6]})", ServerGameDataBuiltin(), out, log));
   EXPECT_EQ(out.QuestOrder, (std::vector<int>{2, 6, 0, 6}));
   EXPECT_TRUE(capture.Contains("QuestOrder: index 9 is outside 0..6"));
   EXPECT_TRUE(capture.Contains("QuestOrder: index -1 is outside 0..6"));
@@ -108,7 +108,7 @@ TEST(ServerGameData, ATextThatIsNotAJsonObjectLeavesTheRecordAlone) {
     SCOPED_TRACE(text);
     Log log;
     LogCapture capture(log);
-    ServerGameData out = Builtin();
+    ServerGameData out = ServerGameDataBuiltin();
     out.PlayerHealth = 777;
     EXPECT_FALSE(ReadServerGameData(text, ServerGameData{}, out, log));
     EXPECT_EQ(out.PlayerHealth, 777);

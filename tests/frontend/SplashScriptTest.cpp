@@ -14,13 +14,13 @@
 namespace mc {
 namespace {
 
-constexpr int kTarget = 7;
+constexpr int kSplashScriptTarget = 7;
 constexpr float kDt = 0.05f;
 
 class SplashScriptTest : public testing::Test {
  protected:
   SplashScriptTest() {
-    world_.engine.RegisterScene(kTarget, "Target", [this](Scene&) { ++target_builds_; });
+    world_.engine.RegisterScene(kSplashScriptTarget, "Target", [this](Scene&) { ++target_builds_; });
     GameObject& lines = world_.Create("Lines");
     lines_ = &lines.AddComponent<Text>();
     GameObject& percent = world_.Create("Percent");
@@ -39,7 +39,7 @@ class SplashScriptTest : public testing::Test {
   }
 
   void Show() {
-    splash_->DefaultSceneIndex = kTarget;
+    splash_->DefaultSceneIndex = kSplashScriptTarget;
     overlay_->SetActive(true);
   }
   // The first frame after Show, where the sequence starts.
@@ -99,12 +99,12 @@ TEST_F(SplashScriptTest, LinesFollowTheScriptAndTheLoadStartsAfterSixPointThreeS
   ASSERT_NE(load, nullptr);
   EXPECT_NEAR(Since(), 6.3, 1e-4);
   EXPECT_EQ(Line(), SplashScript::kCarTagline);
-  EXPECT_EQ(load->Index(), kTarget);
+  EXPECT_EQ(load->Index(), kSplashScriptTarget);
   EXPECT_EQ(GameStartAds(), 1);
 
   world_.Step(3);
   EXPECT_TRUE(load->IsDone());
-  EXPECT_EQ(world_.engine.ActiveScene()->Index(), kTarget);
+  EXPECT_EQ(world_.engine.ActiveScene()->Index(), kSplashScriptTarget);
   EXPECT_EQ(target_builds_, 1);
 }
 
@@ -136,7 +136,7 @@ TEST_F(SplashScriptTest, ShowingTheOverlayAgainFromThePauseScreenDoesNotRestartI
   ASSERT_NE(load, nullptr);
   EXPECT_NEAR(Since(), 6.3, 1e-4);
   world_.Step(3);
-  EXPECT_EQ(world_.engine.ActiveScene()->Index(), kTarget);
+  EXPECT_EQ(world_.engine.ActiveScene()->Index(), kSplashScriptTarget);
   EXPECT_EQ(target_builds_, 1);
 }
 
@@ -150,7 +150,7 @@ TEST_F(SplashScriptTest, MissingTextsAndBarAreSkipped) {
   EXPECT_FLOAT_EQ(splash_->Fill(), 1.0f);
   EXPECT_EQ(Line(), "");
   world_.Step(3);
-  EXPECT_EQ(world_.engine.ActiveScene()->Index(), kTarget);
+  EXPECT_EQ(world_.engine.ActiveScene()->Index(), kSplashScriptTarget);
 }
 
 }  // namespace
