@@ -70,6 +70,15 @@ TEST(FirstMinuteScene, ADeadRobotFallsIntoItsDeathStateAndNeitherMovesNorAttacks
   ASSERT_NE(track, nullptr);
   EXPECT_TRUE(track->IsPlaying());
   EXPECT_TRUE(track->IgnoreListenerVolume());
+
+  // Only a revive takes the robot out of its death state.
+  input.SetAxis("Vertical", 0.0f);
+  input.SetButton("Fire1", false);
+  input.SetButton("MeeleButton", false);
+  robot.OnHeal();
+  game.world.StepSeconds(1.0);
+  EXPECT_FALSE(robot.isDead);
+  EXPECT_NE(std::get<std::string>(game.State("anim")), "Death");
 }
 
 TEST(FirstMinuteScene, FootstepsSoundWhileTheRobotWalksAndRunsAndNotWhileItStands) {
