@@ -147,7 +147,9 @@ TEST(FirstMinute, ANewcomersFightsAreWonWithEitherAttackButtonAndStandingIdleIsL
         if (died_at < 0.0 && j["dead"].get<bool>()) died_at = j["t"].get<double>();
       }
       EXPECT_GE(kills, fight.min_kills);
-      if (fight.alive_until > 0.0) EXPECT_TRUE(died_at < 0.0 || died_at > fight.alive_until) << died_at;
+      if (fight.alive_until > 0.0) {
+        EXPECT_TRUE(died_at < 0.0 || died_at > fight.alive_until) << died_at;
+      }
       if (fight.dead_by > 0.0) {
         EXPECT_GT(died_at, 0.0);
         EXPECT_LT(died_at, fight.dead_by);

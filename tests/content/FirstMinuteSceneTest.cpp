@@ -58,7 +58,9 @@ TEST(FirstMinuteScene, ADeadRobotFallsIntoItsDeathStateAndNeitherMovesNorAttacks
   for (StrikeVolume* volume : robot.Owner().GetComponentsInChildren<StrikeVolume>(true))
     EXPECT_FALSE(volume->Owner().ActiveInHierarchy()) << volume->Owner().Name();
   for (Hitbox* box : robot.Owner().GetComponentsInChildren<Hitbox>(true))
-    if (Collider* c = box->collider.Get()) EXPECT_FALSE(c->Enabled()) << box->Owner().Name();
+    if (Collider* c = box->collider.Get()) {
+      EXPECT_FALSE(c->Enabled()) << box->Owner().Name();
+    }
   EXPECT_FALSE(game.world.log.Contains("no parameter"));
 
   // The world goes quiet; the sad track is what is still heard.
