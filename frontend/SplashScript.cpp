@@ -8,6 +8,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/AdsManagerWrapper.h"
 
 namespace mc {
 
@@ -34,8 +35,9 @@ Sequence SplashScript::LoadAsyncScene(int index) {
   ShowLine(kCarTagline);
   ShowLine("WAR HAS BEEN BEGAN");
   co_await Wait(1.0f);
-  // The app-open ad would be offered here while "GameStartAds" is 0; there is no ad manager in the game
-  // yet, so the step is skipped and only its wait remains.
+  if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get();
+      ads && GetEngine().Prefs().GetInt(PlayerPrefsKeys::kGameStartAds, 0) == 0)
+    ads->ShowAppOpenAd();
   co_await Wait(2.0f);
   ShowLine(kCarTagline);
   async_ = GetEngine().LoadSceneAsync(index);
