@@ -6,9 +6,9 @@
 #include "content/Sounds.h"
 #include "core/DeletePreviousData.h"
 #include "core/GameEconomy.h"
-#include "frontend/Loading.h"
 #include "frontend/MusiceDonotDestroy.h"
 #include "frontend/QuenvaryDataManager.h"
+#include "frontend/ScreenList.h"
 #include "frontend/SplashBGM.h"
 #include "frontend/SplashScript.h"
 #include "platform/audio/AudioListenerComponent.h"
@@ -20,7 +20,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/AdsManagerWrapper.h"
 #include "services/FbAnalytics.h"
+#include "services/HouseAdView.h"
+#include "services/HrefManager.h"
+#include "services/InternetChecker.h"
+#include "services/UserConsentManager.h"
 
 namespace mc {
 
@@ -90,19 +95,6 @@ void AddLoaderUi(Scene& scene, GameObject& parent, SplashScript& splash) {
   splash.percentLoadedText = percent.RefTo(&percent);
 }
 
-// The menu's play button: shows the loader overlay with the gameplay scene as its target.
-class MenuPlayButton : public Component {
- public:
-  Ref<SplashScript> loader;
-
-  void OnPlay() {
-    SplashScript* splash = loader.Get();
-    if (!splash) return;
-    splash->DefaultSceneIndex = kGameplaySceneIndex;
-    splash->Owner().SetActive(true);
-  }
-};
-
 }  // namespace
 
 GameObject& BuildFrontCamera(Scene& scene, const Vec4& background) {
@@ -136,6 +128,7 @@ SplashScript& BuildLoadingOverlay(Scene& scene, GameObject& canvas, int scene_in
 
 void BuildConsentScene(Scene& scene) {
   BuildFrontCamera(scene, kNight);
+  const Settings& settings = scene.GetEngine().GetSettings();
 
   // One object, in this order: the version check runs when enabled, the first-run defaults on creation,
   // and the engine activates an object's components one after the other, so the check goes first.
@@ -143,26 +136,58 @@ void BuildConsentScene(Scene& scene) {
   store.AddComponent<DeletePreviousData>();
   store.AddComponent<GameEconomy>();
 
+  // The services that live for the whole run start here.
   scene.CreateObject("FbAnalytics").AddComponent<FbAnalytics>();
+  AddAdsServices(scene);
+  scene.CreateObject("InternetChecker").AddComponent<InternetChecker>();
 
   GameObject& canvas = BuildCanvas(scene, "ConsentCanvas");
-  FullScreenImage(Child(scene, canvas, "Background"), kNight);
-  Label(scene, canvas, "Title", "MECHCITY", {0.0f, 60.0f}, {900.0f, 90.0f}, 64.0f, true);
-  GameObject& back = Child(scene, canvas, "LoadingBarBackground");
-  Place(back, {0.5f, 0.5f}, {0.0f, -40.0f}, {480.0f, 16.0f});
-  back.AddComponent<Image>().SetColor(kBarBack);
-  GameObject& filler_object = Child(scene, back, "LoadingFiller");
-  filler_object.AddComponent<RectTransform>().Stretch();
-  Image& filler = filler_object.AddComponent<Image>();
-  filler.SetColor(kAccent);
-  filler.SetType(Image::Type::Filled);
-  filler.SetFillAmount(0.0f);
+  GameObject& background = Child(scene, canvas, "Background");
+  FullScreenImage(background, kNight);
+  Label(scene, canvas, "Title", "MECHCITY", {0.0f, 200.0f}, {900.0f, 90.0f}, 64.0f, true);
 
-  // The start-up scene hands over to the next build index as soon as it has run once.
-  Loading& loading = canvas.AddComponent<Loading>();
-  loading.DefaultSceneIndex = kSplashSceneIndex;
-  loading.LoadDefaultScene = true;
-  loading.LoadingFiller = filler.RefTo(&filler);
+  // The terms panel: shown on a first start until the player accepts.
+  GameObject& panel = Child(scene, canvas, "TermsPanel");
+  Place(panel, {0.5f, 0.5f}, {0.0f, -40.0f}, {820.0f, 380.0f});
+  panel.AddComponent<Image>().SetColor(kSteel);
+  Label(scene, panel, "TermsTitle", "TERMS OF USE AND PRIVACY", {0.0f, 140.0f}, {780.0f, 50.0f}, 34.0f, true);
+  Text& terms = Label(scene, panel, "TermsText",
+                      "MechCity shows ads and counts what happens in play to improve the game. By tapping "
+                      "ACCEPT you agree to our terms and to our <link=\"privacy\">Privacy Policy</link>.",
+                      {0.0f, 30.0f}, {740.0f, 150.0f}, 24.0f);
+  terms.SetWrap(true);
+  const std::string privacy = settings.GetString("links.privacy");
+  if (!privacy.empty()) {
+    terms.SetRaycastTarget(true);
+    HrefManager& links = terms.Owner().AddComponent<HrefManager>();
+    links.hyperLinkDetails.push_back({"privacy", privacy});
+  }
+  GameObject& accept = Child(scene, panel, "AcceptButton");
+  Place(accept, {0.5f, 0.5f}, {0.0f, -120.0f}, {300.0f, 80.0f});
+  accept.AddComponent<Image>().SetColor(kAccent);
+  Button& accept_button = accept.AddComponent<Button>();
+  Label(scene, accept, "AcceptLabel", "ACCEPT", {0.0f, 0.0f}, {300.0f, 80.0f}, 36.0f, true);
+  panel.SetActive(false);
+
+  UserConsentManager& consent = canvas.AddComponent<UserConsentManager>();
+  consent.TermsPanel = panel.GetRef();
+  consent.Background = background.GetRef();
+  accept_button.AddListener(&consent, &UserConsentManager::OnClickYes);
+
+  ScreenList& screens = canvas.AddComponent<ScreenList>();
+  screens.windows.push_back(panel.GetRef());
+}
+
+void AddAdsServices(Scene& scene) {
+  if (AdsManagerWrapper::Instance) return;
+  GameObject& ads = scene.CreateObject("AdsManagerWrapper");
+  AdsManagerWrapper& wrapper = ads.AddComponent<AdsManagerWrapper>();
+  // House ad units of the local network; a deployment sets its own ids in the settings.
+  wrapper.interstitialAdUnitId = {"house-interstitial-1", "house-interstitial-2"};
+  wrapper.RewardedAdUnitId = {"house-rewarded-1"};
+  wrapper.BannerAdUnitId = {"house-banner-1"};
+  wrapper.AppOpenAD_ID = {"house-appopen-1"};
+  ads.AddComponent<HouseAdView>();
 }
 
 void BuildSplashScene(Scene& scene) {
@@ -184,27 +209,6 @@ void BuildSplashScene(Scene& scene) {
   AddMusic(music, Sounds::SplashMusic(), true);
   music.AddComponent<SplashBGM>();
   music.AddComponent<MusiceDonotDestroy>().whenDestroy = kMainMenuSceneIndex;
-}
-
-void BuildMainMenuScene(Scene& scene) {
-  BuildFrontCamera(scene, kNight);
-
-  AddMusic(scene.CreateObject("MenuBGM"), Sounds::MenuMusic(), true);
-
-  GameObject& canvas = BuildCanvas(scene, "MenuCanvas");
-  FullScreenImage(Child(scene, canvas, "Background"), kNight);
-  Label(scene, canvas, "Title", "MECHCITY", {0.0f, 180.0f}, {1000.0f, 120.0f}, 88.0f, true);
-
-  GameObject& play = Child(scene, canvas, "PlayButton");
-  Place(play, {0.5f, 0.5f}, {0.0f, -60.0f}, {320.0f, 96.0f});
-  play.AddComponent<Image>().SetColor(kAccent);
-  Button& button = play.AddComponent<Button>();
-  Label(scene, play, "PlayLabel", "PLAY", {0.0f, 0.0f}, {320.0f, 96.0f}, 44.0f, true);
-
-  SplashScript& loader = BuildLoadingOverlay(scene, canvas, kGameplaySceneIndex);
-  auto& handler = play.AddComponent<MenuPlayButton>();
-  handler.loader = loader.RefTo(&loader);
-  button.AddListener(&handler, &MenuPlayButton::OnPlay);
 }
 
 }  // namespace mc

@@ -11,15 +11,19 @@ class SplashScript;
 
 inline constexpr int kConsentSceneIndex = 0;
 inline constexpr int kSplashSceneIndex = 1;
+inline constexpr int kIntroCutsceneSceneIndex = 2;
 inline constexpr int kMainMenuSceneIndex = 3;
 inline constexpr int kGameplaySceneIndex = 5;
+inline constexpr int kSecretModeSceneIndex = 6;
 
-// Start-up: the version check and first-run defaults, the persistent analytics logger, then the splash.
-// The consent and terms screens join this scene later.
+// Start-up: the version check and first-run defaults, the persistent services (analytics, ads,
+// connectivity), and the terms panel whose accept button (or an earlier acceptance) leads on to the splash.
 void BuildConsentScene(Scene& scene);
+// The persistent ad wrapper with its house-ad view, unless one runs already.
+void AddAdsServices(Scene& scene);
 // Splash: the remote-data manager, the splash loader (to the main menu) and the splash music.
 void BuildSplashScene(Scene& scene);
-// Main menu: for now a play button that loads the gameplay scene through the loader overlay.
+// Main menu: balances, the robot, car and animal catalogues, the mode screen and the loader.
 void BuildMainMenuScene(Scene& scene);
 
 // A camera with a solid background colour and the scene's audio listener.

@@ -10,6 +10,7 @@
 #include "character/RobotCameraController.h"
 #include "character/RobotController.h"
 #include "content/FrontScenes.h"
+#include "content/PlayFrontEnd.h"
 #include "content/Sounds.h"
 #include "content/enemies/EnemyWaves.h"
 #include "content/robot/RobotCombat.h"
@@ -245,6 +246,7 @@ void CreatePersistentServices(Scene& scene) {
   if (!QuenvaryDataManager::Instance)
     scene.CreateObject("QuenvaryDataManager").AddComponent<QuenvaryDataManager>();
   if (!FbAnalytics::Instance) scene.CreateObject("FbAnalytics").AddComponent<FbAnalytics>();
+  AddAdsServices(scene);
 }
 
 void BuildLightAndSky(Scene& scene) {
@@ -510,6 +512,8 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   SplashScript& loader = BuildLoadingOverlay(scene, loader_canvas, GameManager::kGameplaySceneIndex);
   loader.Owner().SetName("Loader");
   gm.Loader = RefOf(loader);
+  BuildAdScreens(scene, gm);
+  AddSelectedLooks(scene, player);
 }
 
 }  // namespace mc

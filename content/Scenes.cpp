@@ -4,6 +4,7 @@
 #include "content/FrontScenes.h"
 #include "content/GameplayScene.h"
 #include "content/PlaygroundScene.h"
+#include "frontend/ScreenList.h"
 #include "platform/runtime/Engine.h"
 
 namespace mc {
@@ -15,6 +16,7 @@ void Empty(Scene&) {}
 }  // namespace
 
 void RegisterScenes(Engine& engine) {
+  RegisterPrefCommands(engine);
   engine.RegisterScene(kConsentSceneIndex, "Consent", BuildConsentScene);
   engine.RegisterScene(kSplashSceneIndex, "Splash", BuildSplashScene);
   engine.RegisterScene(2, "IntroCutscene", Empty);

@@ -15,6 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/runtime/Engine.h"
+#include "services/AdManager.h"
 
 namespace mc {
 
@@ -318,6 +319,7 @@ std::vector<std::string> GameManager::ShownScreens() const {
         &RewardedVideoQuestionWindow, &RewardedVideoFailureWindow, &RewardedVideoSuccessWindow})
     add(screen->Get());
   if (SplashScript* loader = Loader.Get()) add(&loader->Owner());
+  AppendShownAdWindows(names);
   return names;
 }
 

@@ -141,9 +141,11 @@ namespace {
 TEST(AppEndToEnd, FromStartToTheFailedScreen) {
   test::TempDir tmp;
   std::string script = tmp.Write("death.txt",
-                                 "8.0 click PlayButton\n"
-                                 "16.0 cmd damage 400\n16.5 cmd damage 400\n17.0 cmd damage 400\n"
-                                 "23.0 quit\n");
+                                 "0.5 click AcceptButton\n"
+                                 "15.0 click PlayButton\n15.5 click SelectButton\n16.0 click SelectButton\n"
+                                 "16.5 click SelectButton\n17.0 click StoryModeButton\n"
+                                 "26.0 cmd damage 400\n26.5 cmd damage 400\n27.0 cmd damage 400\n"
+                                 "33.0 quit\n");
   Result r = RunBinary("--headless --script '" + script + "' --trace - --data-dir '" + tmp / "data" + "' 2>/dev/null");
   ASSERT_EQ(r.exit_code, 0) << r.out;
   std::vector<int> scenes;
@@ -168,7 +170,7 @@ TEST(AppEndToEnd, FromStartToTheFailedScreen) {
   EXPECT_EQ(scenes, (std::vector<int>{0, 1, 3, 5}));
   for (const char* name : {"SplashScreen", "Gameplay", "PlayerDead"})
     EXPECT_NE(std::find(events.begin(), events.end(), name), events.end()) << name;
-  ASSERT_GT(died_at, 16.9);
+  ASSERT_GT(died_at, 26.9);
   ASSERT_GT(failed_at, 0.0);
   EXPECT_NEAR(failed_at - died_at, 5.0, 0.1);
   EXPECT_EQ(failed_timescale, 0.0f);

@@ -80,7 +80,18 @@ TEST_F(FrontScenesTest, StartUpHandsOverToTheSplashWhichLoadsTheMainMenu) {
   ASSERT_TRUE(FbAnalytics::Instance);
   EXPECT_EQ(&FbAnalytics::Instance->Owner().GetScene(), &engine().PersistentScene());
 
-  ASSERT_TRUE(StepUntilScene(kSplashSceneIndex, 0.2));
+  // A first start waits on the terms panel.
+  world_.Step();
+  GameObject* panel = engine().FindObject("TermsPanel");
+  ASSERT_NE(panel, nullptr);
+  world_.StepSeconds(12.0);
+  EXPECT_EQ(ActiveIndex(), kConsentSceneIndex);
+  ASSERT_TRUE(engine().FindObject("AcceptButton")->GetComponent<Button>()->Click());
+  EXPECT_FALSE(panel->ActiveSelf());
+  // 1 s to the ad network start, 6 s more to the splash.
+  world_.StepSeconds(6.9);
+  EXPECT_EQ(ActiveIndex(), kConsentSceneIndex);
+  ASSERT_TRUE(StepUntilScene(kSplashSceneIndex, 0.3));
   world_.Step();
   EXPECT_TRUE(Logged("SplashScreen"));
   ASSERT_TRUE(QuenvaryDataManager::Instance);
@@ -125,22 +136,28 @@ TEST_F(FrontScenesTest, EachSceneHasACameraWithABackgroundAndAListener) {
   }
 }
 
-TEST_F(FrontScenesTest, PlayLoadsTheGameplaySceneThroughTheLoaderOverlayOnce) {
+TEST_F(FrontScenesTest, PlayLeadsThroughTheCataloguesAndModesIntoTheGameplaySceneOnce) {
+  engine().Prefs().SetInt(keys::kFirstTimeCutScenePlayed, 1);
   engine().LoadScene(kMainMenuSceneIndex);
   world_.Step();
   GameObject* overlay = engine().FindObject("LoadingOverlay", true);
   ASSERT_NE(overlay, nullptr);
   EXPECT_FALSE(overlay->ActiveSelf());
-  GameObject* play = engine().FindObject("PlayButton");
-  ASSERT_NE(play, nullptr);
-  Button* button = play->GetComponent<Button>();
-  ASSERT_NE(button, nullptr);
-
-  EXPECT_TRUE(button->Click());
+  auto click = [this](const char* name) {
+    GameObject* o = engine().FindObject(name);
+    if (!o) return false;
+    Button* button = o->GetComponent<Button>();
+    return button && button->Click();
+  };
+  ASSERT_TRUE(click("PlayButton"));
+  ASSERT_TRUE(click("SelectButton"));  // robot
+  ASSERT_TRUE(click("SelectButton"));  // car
+  ASSERT_TRUE(click("SelectButton"));  // animal
+  ASSERT_TRUE(click("StoryModeButton"));
   EXPECT_TRUE(overlay->ActiveSelf());
   EXPECT_EQ(overlay->GetComponent<SplashScript>()->DefaultSceneIndex, kGameplaySceneIndex);
   world_.StepSeconds(2.0);
-  EXPECT_TRUE(button->Click());  // pressed again while loading: the sequence runs on
+  EXPECT_TRUE(click("StoryModeButton"));  // pressed again while loading: the sequence runs on
   EXPECT_EQ(engine().FindObject("TimepassText")->GetComponent<Text>()->GetText(), "ARE YOU READY?");
 
   world_.StepSeconds(4.0);
@@ -149,6 +166,7 @@ TEST_F(FrontScenesTest, PlayLoadsTheGameplaySceneThroughTheLoaderOverlayOnce) {
   world_.StepSeconds(1.0);
   EXPECT_EQ(gameplay_builds_, 1);
   EXPECT_EQ(loaded_.back(), kGameplaySceneIndex);
+  for (const char* name : {"MainMenu", "RobotSelect", "AnimalSelect", "ModeSelect"}) EXPECT_TRUE(Logged(name)) << name;
 }
 
 // The sound players the gameplay scene builds from the game's sound set.
