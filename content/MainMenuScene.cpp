@@ -471,21 +471,21 @@ void BuildMainMenuScene(Scene& scene) {
   mode_window.SetActive(false);
 
   // ---- header and balances, over every screen ----
-  Text& header = MenuText(scene, canvas, "HeaderText", "Main Menu", {0.0f, -36.0f}, {600.0f, 50.0f}, 32.0f, true,
+  Text& header = MenuText(scene, canvas, "HeaderText", "Main Menu", {0.0f, -90.0f}, {600.0f, 50.0f}, 32.0f, true,
                           {0.5f, 1.0f});
   menu.HeaderText = RefOf(header);
-  GameObject& balances = MenuNode(scene, canvas, "Balances", {-230.0f, -40.0f}, {440.0f, 64.0f}, {1.0f, 1.0f});
+  GameObject& balances = MenuNode(scene, canvas, "Balances", {-205.0f, -40.0f}, {400.0f, 64.0f}, {1.0f, 1.0f});
   balances.AddComponent<Image>().SetColor(kMenuPanel);
-  menu.CoinsText = RefOf(MenuText(scene, balances, "CoinsText", "0", {-130.0f, 0.0f}, {120.0f, 40.0f}, 26.0f, true));
+  menu.CoinsText = RefOf(MenuText(scene, balances, "CoinsText", "0", {-120.0f, 0.0f}, {120.0f, 40.0f}, 26.0f, true));
   menu.CoinsText->SetColor({1.0f, 0.85f, 0.2f, 1.0f});
-  MenuButton(scene, balances, "FreeCoinsButton", "+", {-45.0f, 0.0f}, {44.0f, 44.0f}, kMenuGreen, &menu,
+  MenuButton(scene, balances, "FreeCoinsButton", "+", {-40.0f, 0.0f}, {44.0f, 44.0f}, kMenuGreen, &menu,
              &MainMenu::AddCoinsRequest, &menu);
-  menu.XPText = RefOf(MenuText(scene, balances, "XPText", "0", {80.0f, 0.0f}, {120.0f, 40.0f}, 26.0f, true));
+  menu.XPText = RefOf(MenuText(scene, balances, "XPText", "0", {70.0f, 0.0f}, {120.0f, 40.0f}, 26.0f, true));
   menu.XPText->SetColor({0.5f, 0.85f, 1.0f, 1.0f});
-  MenuButton(scene, balances, "FreeXPButton", "+", {170.0f, 0.0f}, {44.0f, 44.0f}, kMenuGreen, &menu,
+  MenuButton(scene, balances, "FreeXPButton", "+", {155.0f, 0.0f}, {44.0f, 44.0f}, kMenuGreen, &menu,
              &MainMenu::AddXPRequest, &menu);
-  MenuText(scene, balances, "CoinsLabel", "COINS", {-130.0f, -24.0f}, {120.0f, 16.0f}, 12.0f);
-  MenuText(scene, balances, "XPLabel", "XP", {80.0f, -24.0f}, {120.0f, 16.0f}, 12.0f);
+  MenuText(scene, balances, "CoinsLabel", "COINS", {-120.0f, -24.0f}, {120.0f, 16.0f}, 12.0f);
+  MenuText(scene, balances, "XPLabel", "XP", {70.0f, -24.0f}, {120.0f, 16.0f}, 12.0f);
 
   // ---- dialogs ----
   GameObject& coins_panel = MenuDialog(scene, canvas, "CoinsDialogBox", "WATCH A VIDEO FOR 1000 FREE COINS?");

@@ -61,14 +61,6 @@ void AdsManagerWrapper::ReadSettings() {
   const std::string test = settings.GetString("ads.test", "true");
   Test = test != "false" && test != "0";
   test_device_id_ = settings.GetString("ads.test_device_id");
-  auto list = [&settings](const char* key, std::vector<std::string>& into) {
-    if (settings.Has(key)) into = AdsWrapperSplitIds(settings.GetString(key));
-  };
-  list("ads.interstitial_ids", interstitialAdUnitId);
-  list("ads.rewarded_ids", RewardedAdUnitId);
-  list("ads.banner_ids", BannerAdUnitId);
-  list("ads.app_open_ids", AppOpenAD_ID);
-  if (settings.Has("ads.interstitial_cp_id")) interstitialAdUnitIdCp = settings.GetString("ads.interstitial_cp_id");
   debugAds = settings.GetString("ads.debug") == "true";
 
   const std::string name = settings.GetString("ads.network", "none");
@@ -83,6 +75,18 @@ void AdsManagerWrapper::ReadSettings() {
     network_ = MakeNoAdNetwork();
   }
   log.Info(std::string("Ads: network ") + network_->Name());
+}
+
+void AdsManagerWrapper::ReadIdSettings() {
+  const Settings& settings = GetEngine().GetSettings();
+  auto list = [&settings](const char* key, std::vector<std::string>& into) {
+    if (settings.Has(key)) into = AdsWrapperSplitIds(settings.GetString(key));
+  };
+  list("ads.interstitial_ids", interstitialAdUnitId);
+  list("ads.rewarded_ids", RewardedAdUnitId);
+  list("ads.banner_ids", BannerAdUnitId);
+  list("ads.app_open_ids", AppOpenAD_ID);
+  if (settings.Has("ads.interstitial_cp_id")) interstitialAdUnitIdCp = settings.GetString("ads.interstitial_cp_id");
 }
 
 void AdsManagerWrapper::RegisterDebug() {
@@ -111,7 +115,7 @@ void AdsManagerWrapper::OnUpdate() {
   if (duplicate_) return;
   if (network_) network_->Update(GetTime().UnscaledTime());
   // The reward runs here, on the frame after the network reported it, never inside its callback.
-  if (isRewarded) {
+  if (isRewarded && GetTime().FrameCount() > rewarded_frame_) {
     isRewarded = false;
     if (auto reward = RewardHandle) reward();
   }
@@ -154,6 +158,7 @@ void AdsManagerWrapper::initialize(bool agree) {
   if (duplicate_ || !network_ || InitSucceded || initialising_) return;
   initialising_ = true;
   Consent = agree;
+  ReadIdSettings();
   if (Test && !test_device_id_.empty()) network_->SetTestDeviceIds({test_device_id_});
   Ref<AdsManagerWrapper> self = RefTo(this);
   network_->Initialize([self] {
@@ -179,6 +184,7 @@ void AdsManagerWrapper::LoadInterstitial() {
     interstitial->Destroy();
     interstitial.reset();
   }
+  interstitial_loading_ = false;
   if (interstitialAdUnitId.empty()) {
     GetLog().Info("AdMediation = no interstitial unit ids; no interstitial is available");
     return;
@@ -186,9 +192,14 @@ void AdsManagerWrapper::LoadInterstitial() {
   if (InterstitialCount < 0 || InterstitialCount >= static_cast<int>(interstitialAdUnitId.size())) InterstitialCount = 0;
   interstitial = network_->Create(AdKind::Interstitial, interstitialAdUnitId[InterstitialCount]);
   if (debugAds) GetLog().Info("AdMediation = Loading Interstitial = " + AdsWrapperSlot(InterstitialCount));
+  interstitial_loading_ = true;
+  interstitial->OnLoaded = [this] { interstitial_loading_ = false; };
   interstitial->Load(BuildRequest());
   interstitial->OnClosed = [this] { OnInterstitialClosed(); };
-  interstitial->OnFailedToLoad = [this](const std::string&) { OnInterstitialFailed(); };
+  interstitial->OnFailedToLoad = [this](const std::string&) {
+    interstitial_loading_ = false;
+    OnInterstitialFailed();
+  };
 }
 
 void AdsManagerWrapper::OnInterstitialFailed() {
@@ -217,7 +228,8 @@ void AdsManagerWrapper::OnInterstitialClosed() {
 bool AdsManagerWrapper::IsInterstitialAvailable() {
   if (!InitSucceded) return false;
   if (interstitial && interstitial->IsLoaded()) return true;
-  LoadInterstitial();
+  // A load already on its way is waited for, not restarted.
+  if (!interstitial_loading_) LoadInterstitial();
   return false;
 }
 
@@ -303,6 +315,7 @@ void AdsManagerWrapper::ShowRewardedVideo(const std::function<void()>& obj) {
   RewardHandle = obj;
   rewardedAd->OnEarnedReward = [this] {
     isRewarded = true;
+    rewarded_frame_ = GetTime().FrameCount();
     ShowSmartBanner();
   };
   rewardedAd->Show();

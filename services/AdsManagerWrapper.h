@@ -2,6 +2,7 @@
 // unit id list on failures, and hands rewards to the game loop one frame after the network reports them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +18,8 @@ namespace mc {
 // "ads.test_device_id", the comma-separated id lists "ads.interstitial_ids", "ads.rewarded_ids",
 // "ads.banner_ids", "ads.app_open_ids" and the single "ads.interstitial_cp_id" (each replaces the content's
 // list when set), and for the local network "ads.local.latency_s", "ads.local.play_s" and
-// "ads.local.interstitial_s". Ids are never logged beyond the unit id being loaded.
+// "ads.local.interstitial_s". The id settings are read at initialise, over what content set. Ids are never
+// written to the log.
 class AdsManagerWrapper : public Component {
  public:
   inline static Ref<AdsManagerWrapper> Instance;
@@ -83,6 +85,7 @@ class AdsManagerWrapper : public Component {
   void LoadAppOpen();
   void OnBannerFailed(const std::string& error);
   void ReadSettings();
+  void ReadIdSettings();
   void RegisterDebug();
 
   int InterstitialCount = 0;
@@ -97,6 +100,8 @@ class AdsManagerWrapper : public Component {
   std::unique_ptr<AdObject> bannerView;
   std::unique_ptr<AdObject> appOpenAd;
   bool isRewarded = false;
+  std::int64_t rewarded_frame_ = 0;  // the frame the network granted the reward in
+  bool interstitial_loading_ = false;  // a load is in flight; an availability check does not restart it
   bool InitSucceded = false;
   bool initialising_ = false;
   bool Consent = false;

@@ -58,11 +58,11 @@ void HouseAdView::OnCreate() {
   canvas_object.AddComponent<Canvas>().SetSortOrder(1000);  // above every scene's own screens
 
   GameObject& banner = HouseAdChild(engine, canvas_object, "HouseAdBanner", {0.5f, 1.0f}, {0.5f, 1.0f},
-                                    {0.0f, -30.0f}, {728.0f, 60.0f});
+                                    {0.0f, -30.0f}, {468.0f, 60.0f});
   banner.AddComponent<Image>().SetColor({0.95f, 0.75f, 0.10f, 1.0f});
   GameObject& banner_text = HouseAdChild(engine, banner, "HouseAdBannerText", {0.0f, 0.0f}, {1.0f, 1.0f},
                                          {0.0f, 0.0f}, {0.0f, 0.0f});
-  HouseAdLabel(banner_text, "AD  MECHCITY - BUILD YOUR ROBOT ARMY", 24.0f).SetColor({0.1f, 0.1f, 0.1f, 1.0f});
+  HouseAdLabel(banner_text, "AD  MECHCITY - BUILD YOUR ROBOT ARMY", 20.0f).SetColor({0.1f, 0.1f, 0.1f, 1.0f});
   banner.SetActive(false);
   banner_ = banner.GetRef();
 
@@ -102,6 +102,10 @@ void HouseAdView::OnUpdate() {
   AdsManagerWrapper* ads = AdsManagerWrapper::Instance.Get();
   AdNetwork* network = ads ? ads->Network() : nullptr;
   const HouseAdScreen* full = network ? network->FullScreen() : nullptr;
+  // Escape closes a full-screen ad like its X button.
+  if (full && GetEngine().Input().GetKeyDown("Escape")) {
+    network->CloseFullScreen();
+  }
   if (GameObject* banner = banner_.Get()) {
     const bool show = network && network->BannerVisible() && !full;
     if (banner->ActiveSelf() != show) banner->SetActive(show);
