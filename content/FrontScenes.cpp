@@ -203,6 +203,8 @@ void BuildSplashScene(Scene& scene) {
   SplashScript& splash = canvas.AddComponent<SplashScript>();
   splash.DefaultSceneIndex = kMainMenuSceneIndex;
   AddLoaderUi(scene, canvas, splash);
+  // No windows of its own; the list still reports an ad on screen.
+  canvas.AddComponent<ScreenList>();
 
   // The music outlives the splash and ends when the main menu arrives.
   GameObject& music = scene.CreateObject("SplashBGM");

@@ -261,7 +261,7 @@ class LocalAdNetwork : public AdNetwork {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-LocalAdCore* CoreOf(const AdNetwork& network) {
+LocalAdCore* LocalAdCoreOf(const AdNetwork& network) {
   auto* local = dynamic_cast<const LocalAdNetwork*>(&network);
   return local ? &local->Core() : nullptr;
 }
@@ -274,18 +274,18 @@ std::unique_ptr<AdNetwork> MakeLocalAdNetwork(Engine& engine, LocalAdOptions opt
 }
 
 void LocalAdNetworkControl::SetOutcome(AdNetwork& network, const std::string& unit_id, AdOutcome outcome) {
-  if (LocalAdCore* core = CoreOf(network)) core->outcomes[unit_id] = outcome;
+  if (LocalAdCore* core = LocalAdCoreOf(network)) core->outcomes[unit_id] = outcome;
 }
 std::vector<std::string> LocalAdNetworkControl::History(const AdNetwork& network) {
-  LocalAdCore* core = CoreOf(network);
+  LocalAdCore* core = LocalAdCoreOf(network);
   return core ? core->history : std::vector<std::string>{};
 }
 std::vector<std::string> LocalAdNetworkControl::TestDevices(const AdNetwork& network) {
-  LocalAdCore* core = CoreOf(network);
+  LocalAdCore* core = LocalAdCoreOf(network);
   return core ? core->test_devices : std::vector<std::string>{};
 }
 std::map<std::string, std::string> LocalAdNetworkControl::LastExtras(const AdNetwork& network) {
-  LocalAdCore* core = CoreOf(network);
+  LocalAdCore* core = LocalAdCoreOf(network);
   return core ? core->last_extras : std::map<std::string, std::string>{};
 }
 

@@ -92,7 +92,7 @@ TEST_F(MainMenuTest, OnCreationTheMenuRunsAtFullSpeedWithSoundAndItsBalances) {
 }
 
 // Each operation, run in this order, and what a player sees after it.
-struct MenuStep {
+struct MainMenuTableStep {
   void (MainMenu::*operation)();
   const char* name;
   std::vector<const char*> shown;  // of the windows, cameras and model parents below
@@ -107,7 +107,7 @@ TEST_F(MainMenuTest, TheScreenTableShowsAndHidesWholeScreensWithTheirHeadersAndE
                                         "AnimalSelectionWindow", "AnimalSelectionCamera", "ModeSelectionWindow",
                                         "ModeSelectionCamera",   "Robots",               "Cars",
                                         "Animals"};
-  const std::vector<MenuStep> steps = {
+  const std::vector<MainMenuTableStep> steps = {
       {&MainMenu::SwitchToRobotSelection, "SwitchToRobotSelection",
        {"RobotSelectionWindow", "RobotSelectionCamera", "Robots", "Cars", "Animals"}, "Robot Selection", "RobotSelect"},
       {&MainMenu::SwitchToCarSelection, "SwitchToCarSelection",
@@ -131,7 +131,7 @@ TEST_F(MainMenuTest, TheScreenTableShowsAndHidesWholeScreensWithTheirHeadersAndE
       {&MainMenu::BackToMainMenu, "BackToMainMenu", {"MainMenuWindow", "Main Camera"}, "Main Menu", nullptr},
   };
   std::map<std::string, int> events;
-  for (const MenuStep& step : steps) {
+  for (const MainMenuTableStep& step : steps) {
     const std::string before = TextOf("HeaderText");
     (menu.*step.operation)();
     world_.Step();

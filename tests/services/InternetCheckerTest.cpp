@@ -12,7 +12,7 @@
 namespace mc {
 namespace {
 
-struct ProbeCase {
+struct InternetProbeCase {
   const char* what;
   int status;       // 0: the path is held without an answer
   std::size_t body;  // bytes of body
@@ -20,10 +20,10 @@ struct ProbeCase {
   bool expect_net;
 };
 
-class InternetCheckerProbe : public testing::TestWithParam<ProbeCase> {};
+class InternetCheckerProbe : public testing::TestWithParam<InternetProbeCase> {};
 
 TEST_P(InternetCheckerProbe, OneRequestDecidesHaveNet) {
-  const ProbeCase& c = GetParam();
+  const InternetProbeCase& c = GetParam();
   test::LoopbackHttpServer server;
   std::string url = server.Url("/probe");
   if (c.refused) {
@@ -44,14 +44,14 @@ TEST_P(InternetCheckerProbe, OneRequestDecidesHaveNet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, InternetCheckerProbe,
-                         testing::Values(ProbeCase{"200", 200, 2, false, true},
-                                         ProbeCase{"204", 204, 0, false, true},
-                                         ProbeCase{"503", 503, 10, false, false},
-                                         ProbeCase{"refused", 0, 0, true, false},
-                                         ProbeCase{"hang", 0, 0, false, false},
-                                         ProbeCase{"body over the cap", 200, InternetChecker::kBodyCap + 1, false,
+                         testing::Values(InternetProbeCase{"200", 200, 2, false, true},
+                                         InternetProbeCase{"204", 204, 0, false, true},
+                                         InternetProbeCase{"503", 503, 10, false, false},
+                                         InternetProbeCase{"refused", 0, 0, true, false},
+                                         InternetProbeCase{"hang", 0, 0, false, false},
+                                         InternetProbeCase{"body over the cap", 200, InternetChecker::kBodyCap + 1, false,
                                                    false}),
-                         [](const testing::TestParamInfo<ProbeCase>& info) {
+                         [](const testing::TestParamInfo<InternetProbeCase>& info) {
                            std::string name;
                            for (const char* p = info.param.what; *p; ++p)
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
