@@ -82,17 +82,18 @@ void AdManager::CheckAdTime() {
   countdown_ = StartSequence(StartShowingAd());
 }
 
+void AdManager::SayCountdown(const char* line) {
+  if (Text* text = timeText.Get()) text->SetText(line);
+}
+
 Sequence AdManager::StartShowingAd() {
-  auto say = [this](const char* line) {
-    if (Text* text = timeText.Get()) text->SetText(line);
-  };
-  say("SHOWING AD IN : 3");
+  SayCountdown("SHOWING AD IN : 3");
   co_await WaitRealtime(1.0f);
-  say("SHOWING AD IN : 2");
+  SayCountdown("SHOWING AD IN : 2");
   co_await WaitRealtime(1.0f);
-  say("SHOWING AD IN : 1");
+  SayCountdown("SHOWING AD IN : 1");
   co_await WaitRealtime(1.0f);
-  say("SHOWING AD");
+  SayCountdown("SHOWING AD");
   co_await WaitRealtime(0.3f);
   CallScreenAD();
 }

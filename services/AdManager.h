@@ -52,6 +52,7 @@ class AdManager : public Component {
 
  private:
   Sequence StartShowingAd();
+  void SayCountdown(const char* line);
   void FlipAlternateAd();
   float ForceInterval() const;
 

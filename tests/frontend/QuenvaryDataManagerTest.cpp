@@ -17,7 +17,7 @@ namespace {
 
 namespace keys = PlayerPrefsKeys;
 
-ServerGameData Builtin() {
+ServerGameData QuenvaryBuiltin() {
   ServerGameData d;
   d.PlayerHealth = 1500;
   d.SecretModeTimer = 300;
@@ -52,7 +52,7 @@ class QuenvaryDataManagerTest : public testing::Test {
     GameObject& object = world_.Create("QuenvaryDataManager");
     object.SetActive(false);
     QuenvaryDataManager& manager = object.AddComponent<QuenvaryDataManager>();
-    manager.serverGameData = Builtin();
+    manager.serverGameData = QuenvaryBuiltin();
     object.SetActive(true);
     world_.Step();
     EXPECT_TRUE(test::StepUntil(world_, [&] { return !manager.FetchPending(); }));
@@ -106,7 +106,7 @@ TEST_F(QuenvaryDataManagerTest, AMalformedTextKeepsTheRecordAndIsNotCached) {
   UseUrl(server_.Url("/config"));
   Prefs().SetString(keys::kTavrinConfigData, kCachedText);
   QuenvaryDataManager& manager = StartManager();
-  EXPECT_EQ(manager.serverGameData, Builtin());
+  EXPECT_EQ(manager.serverGameData, QuenvaryBuiltin());
   EXPECT_EQ(Prefs().GetString(keys::kTavrinConfigData), kCachedText);
   EXPECT_TRUE(world_.log.Contains("not a JSON object"));
   EXPECT_EQ(fetched_events_, 1);
@@ -137,14 +137,14 @@ TEST_F(QuenvaryDataManagerTest, AFailedFetchFallsBackToTheCachedTextAndKeepsIt) 
 TEST_F(QuenvaryDataManagerTest, OfflineUsesTheCacheOrElseTheBuiltinWithoutConnecting) {
   QuenvaryDataManager& first = StartManager();  // no address is set: offline
   EXPECT_EQ(first.Source(), QuenvaryDataManager::DataSource::BuiltIn);
-  EXPECT_EQ(first.serverGameData, Builtin());
+  EXPECT_EQ(first.serverGameData, QuenvaryBuiltin());
   EXPECT_FALSE(Prefs().HasKey(keys::QuestNumber(1)));
 
   Prefs().SetString(keys::kTavrinConfigData, kCachedText);
   QuenvaryDataManager& second = StartManager();
   EXPECT_EQ(second.Source(), QuenvaryDataManager::DataSource::Cached);
   EXPECT_EQ(second.serverGameData.PlayerHealth, 1100);
-  EXPECT_EQ(second.serverGameData.firstCallTime, Builtin().firstCallTime);
+  EXPECT_EQ(second.serverGameData.firstCallTime, QuenvaryBuiltin().firstCallTime);
   EXPECT_EQ(Prefs().GetInt(keys::QuestNumber(1)), 3);
   EXPECT_EQ(Prefs().GetInt(keys::QuestNumber(2)), 2);
   EXPECT_EQ(QuenvaryDataManager::Instance.Get(), &second);  // the later one took over

@@ -2,6 +2,8 @@
 // a hang past the timeout and an oversized body are not; no address configured means no request at all.
 #include "services/InternetChecker.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ TEST_P(InternetCheckerProbe, OneRequestDecidesHaveNet) {
   } else if (c.status == 0) {
     server.Hold("/probe");
   } else {
-    server.Reply("/probe", c.status, std::string(c.body, 'x'));
+    server.Reply("/probe", c.status, std::string(std::min<std::size_t>(c.body, 1u << 20), 'x'));
   }
   test::HeadlessWorld world;
   world.engine.GetSettings().Set("connectivity.probe_url", url);
