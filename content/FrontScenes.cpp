@@ -6,6 +6,7 @@
 #include "content/Sounds.h"
 #include "core/DeletePreviousData.h"
 #include "core/GameEconomy.h"
+#include "frontend/MenuKeys.h"
 #include "frontend/MusiceDonotDestroy.h"
 #include "frontend/QuenvaryDataManager.h"
 #include "frontend/ScreenList.h"
@@ -176,6 +177,7 @@ void BuildConsentScene(Scene& scene) {
 
   ScreenList& screens = canvas.AddComponent<ScreenList>();
   screens.windows.push_back(panel.GetRef());
+  canvas.AddComponent<MenuKeys>();
 }
 
 void AddAdsServices(Scene& scene) {

@@ -8,6 +8,7 @@
 #include "content/Sounds.h"
 #include "content/robot/RobotFigure.h"
 #include "frontend/MainMenu.h"
+#include "frontend/MenuKeys.h"
 #include "frontend/RobotSelection.h"
 #include "frontend/ScreenList.h"
 #include "frontend/SplashScript.h"
@@ -525,6 +526,7 @@ void BuildMainMenuScene(Scene& scene) {
   SplashScript& loader = BuildLoadingOverlay(scene, canvas, kGameplaySceneIndex);
   menu.Loading = loader.Owner().GetRef();
 
+  controller_object.AddComponent<MenuKeys>();
   ScreenList& screens = controller_object.AddComponent<ScreenList>();
   for (GameObject* o : {&main_window, robot_ui.window, car_ui.window, animal_ui.window, &mode_window})
     screens.windows.push_back(o->GetRef());

@@ -228,6 +228,38 @@ TEST_F(MainMenuTest, OnlyAnUnlockValueOfExactlyOneLiftsTheSecretModeLock) {
   }
 }
 
+TEST_F(MainMenuTest, TheKeysBrowseBuySelectAndGoBack) {
+  engine().Prefs().SetInt(keys::kCoins, 2000);
+  MainMenu& menu = Open();
+  auto key = [this](const char* name) {
+    engine().Input().SetKey(name, true);
+    world_.Step();
+    engine().Input().SetKey(name, false);
+    world_.Step();
+  };
+  key("Return");
+  EXPECT_TRUE(Shown("RobotSelectionWindow"));
+  key("Right");
+  EXPECT_EQ(menu.RobotSelectionController->CurrentIndex, 1);
+  key("Return");  // buys the robot on view
+  EXPECT_EQ(engine().Prefs().GetInt(keys::kCoins), 0);
+  EXPECT_EQ(engine().Prefs().GetInt("RobotUnlocked1"), 1);
+  key("Return");
+  EXPECT_TRUE(Shown("CarSelectionWindow"));
+  key("Left");
+  EXPECT_EQ(menu._CarSelectionController->CurrentIndex, 2);
+  key("Return");  // locked and unaffordable: the no-cash box
+  const Ref<GameObject>& no_cash = menu._CarSelectionController->NoCashWindow;
+  EXPECT_TRUE(no_cash->ActiveInHierarchy());
+  key("Escape");
+  EXPECT_FALSE(no_cash->ActiveInHierarchy());
+  EXPECT_TRUE(Shown("CarSelectionWindow"));
+  key("Escape");
+  EXPECT_TRUE(Shown("RobotSelectionWindow"));
+  key("Backspace");
+  EXPECT_TRUE(Shown("MainMenuWindow"));
+}
+
 TEST_F(MainMenuTest, ConfiguredLinksShowTheirButtonsAndOpenOnlyWebAddresses) {
   std::vector<std::string> opened;
   GameLinks::launcher = [&](const std::vector<std::string>& argv) {
