@@ -239,7 +239,7 @@ MenuCatalogueUi MenuCatalogueWindow(Scene& scene, GameObject& canvas, const char
   ui.price = &MenuText(scene, panel, "PriceTag", "", {0.0f, -120.0f}, {360.0f, 40.0f}, 28.0f, true);
   ui.price->SetColor(kMenuOrange);
 
-  GameObject& locked = MenuNode(scene, window, "Locked", {0.0f, 200.0f}, {260.0f, 54.0f});
+  GameObject& locked = MenuNode(scene, window, "Locked", {0.0f, -200.0f}, {260.0f, 54.0f});
   locked.AddComponent<Image>().SetColor({0.6f, 0.1f, 0.1f, 0.85f});
   MenuText(scene, locked, "LockedLabel", "LOCKED", {0.0f, 0.0f}, {260.0f, 54.0f}, 30.0f, true);
   locked.SetActive(false);
