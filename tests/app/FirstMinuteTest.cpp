@@ -49,18 +49,20 @@ std::vector<std::string> FirstMinuteComplaints(const std::vector<json>& trace) {
   return out;
 }
 
-// The consent screen, the splash and the menu, then the city: a walk, a sprint, a turn, a fight with both
-// attack buttons, a jump, and a death that runs on to the failed screen.
+// The consent screen (accepted), the splash, the menu through its catalogues and mode screen, then the
+// city: a walk, a sprint, a turn, a fight with both attack buttons, a jump, and a death that runs on to the
+// failed screen.
 constexpr const char* kFirstMinuteScript =
-    "8.0 click PlayButton\n"
-    "16.0 axis Vertical 1\n16.5 press Sprint\n18.0 release Sprint\n18.5 axis Horizontal 1\n19.0 axis Horizontal 0\n"
-    "19.5 axis Vertical 0\n"
-    "21.0 cmd teleport-near Enemy 3\n21.1 cmd face-nearest Enemy\n21.2 press Fire1\n"
-    "26.0 cmd teleport-near Enemy 3\n26.1 cmd face-nearest Enemy\n30.0 release Fire1\n"
-    "30.5 press MeeleButton\n31.0 cmd teleport-near Enemy 3\n31.1 cmd face-nearest Enemy\n36.0 release MeeleButton\n"
-    "37.0 press Jump\n37.2 release Jump\n"
-    "40.0 cmd damage 5000\n41.0 axis Vertical 1\n41.0 press Fire1\n41.0 press MeeleButton\n"
-    "50.0 quit\n";
+    "0.5 click AcceptButton\n15.0 click PlayButton\n15.3 click SelectButton\n15.6 click SelectButton\n"
+    "15.9 click SelectButton\n16.2 click StoryModeButton\n"
+    "24.2 axis Vertical 1\n24.7 press Sprint\n26.2 release Sprint\n26.7 axis Horizontal 1\n27.2 axis Horizontal 0\n"
+    "27.7 axis Vertical 0\n"
+    "29.2 cmd teleport-near Enemy 3\n29.3 cmd face-nearest Enemy\n29.4 press Fire1\n"
+    "34.2 cmd teleport-near Enemy 3\n34.3 cmd face-nearest Enemy\n38.2 release Fire1\n"
+    "38.7 press MeeleButton\n39.2 cmd teleport-near Enemy 3\n39.3 cmd face-nearest Enemy\n44.2 release MeeleButton\n"
+    "45.2 press Jump\n45.4 release Jump\n"
+    "48.2 cmd damage 5000\n49.2 axis Vertical 1\n49.2 press Fire1\n49.2 press MeeleButton\n"
+    "58.2 quit\n";
 
 TEST(FirstMinute, AScriptedMinuteFromTheConsentScreenThroughAFightAndADeathLogsNoWarningOrError) {
   test::TempDir tmp;
@@ -75,7 +77,7 @@ TEST(FirstMinute, AScriptedMinuteFromTheConsentScreenThroughAFightAndADeathLogsN
   for (const json& j : trace) {
     if (j["type"] != "state" || !j.contains("dead")) continue;
     if (!j["dead"].get<bool>()) last_alive = j;
-    if (j["dead"].get<bool>() && j["t"].get<double>() > 42.0 && first_dead.is_null()) first_dead = j;
+    if (j["dead"].get<bool>() && j["t"].get<double>() > 50.2 && first_dead.is_null()) first_dead = j;
     last = j;
   }
   ASSERT_FALSE(first_dead.is_null());
