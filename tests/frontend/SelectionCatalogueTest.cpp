@@ -16,7 +16,7 @@ namespace {
 
 namespace keys = PlayerPrefsKeys;
 
-struct CatalogueEntrySpec {
+struct CatalogueEntryPlan {
   int price;
   bool override_key;
 };
@@ -53,7 +53,7 @@ class SelectionCatalogueTest : public testing::Test {
       robots_->RobotCharacters.push_back(window(("Model" + std::to_string(i)).c_str(), false));
     }
   }
-  RobotSelection& Start(std::vector<CatalogueEntrySpec> entries) {
+  RobotSelection& Start(std::vector<CatalogueEntryPlan> entries) {
     entries_ = std::move(entries);
     world_.engine.LoadScene(7);
     world_.Step();
@@ -64,7 +64,7 @@ class SelectionCatalogueTest : public testing::Test {
   int Coins() { return world_.engine.Prefs().GetInt(keys::kCoins); }
 
   test::HeadlessWorld world_;
-  std::vector<CatalogueEntrySpec> entries_;
+  std::vector<CatalogueEntryPlan> entries_;
   RobotSelection* robots_ = nullptr;
 };
 
