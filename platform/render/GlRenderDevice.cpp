@@ -64,18 +64,13 @@ bool GlRenderDevice::Init() {
   log_.Info(std::string("OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
   const std::string& prefix = window_.GlslPrefix();
   std::string error;
-  if (!surface_.Build(prefix, gl_shaders::kSurfaceVertex, gl_shaders::kSurfaceFragment, "surface", error) ||
-      !sky_.Build(prefix, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky", error) ||
+  if (!sky_.Build(prefix, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky", error) ||
       !screen_.Build(prefix, gl_shaders::kScreenVertex, gl_shaders::kScreenFragment, "screen", error)) {
     log_.Error("Cannot build the shaders: " + error);
     return false;
   }
-  GLuint s = surface_.Id();
-  auto u = [&](const char* name) { return glGetUniformLocation(s, name); };
-  su_ = {u("u_view_proj"),    u("u_texture"),     u("u_lit"),         u("u_light_dir"),
-         u("u_light_colour"), u("u_ambient"),     u("u_point_count"), u("u_point_pos"),
-         u("u_point_colour"), u("u_point_range"), u("u_eye"),         u("u_fog_mode"),
-         u("u_fog_colour"),   u("u_fog_params"),  u("u_progress"),    u("u_cutoff")};
+  // The plainest surface variant is built up front, so a driver that cannot build any fails here.
+  if (!Surface(0)) return false;
   sky_inv_view_proj_ = sky_.Uniform("u_inv_view_proj");
   sky_zenith_ = sky_.Uniform("u_zenith");
   sky_horizon_ = sky_.Uniform("u_horizon");
@@ -364,29 +359,13 @@ void GlRenderDevice::BeginView(const ViewSetup& view) {
   glCullFace(GL_BACK);
   view_ccw_ = view.front_face_ccw;
   glFrontFace(view_ccw_ ? GL_CCW : GL_CW);
-  glUseProgram(surface_.Id());
-  glUniformMatrix4fv(su_.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
-  glUniform1i(su_.texture, 0);
-  const Lighting& l = view.lighting;
-  glUniform3fv(su_.light_dir, 1, glm::value_ptr(Normalized(l.light_direction)));
-  glUniform3fv(su_.light_colour, 1, glm::value_ptr(l.light_colour));
-  glUniform3fv(su_.ambient, 1, glm::value_ptr(l.ambient));
-  glUniform1i(su_.point_count, l.point_count);
-  Vec3 pos[Lighting::kMaxPointLights], col[Lighting::kMaxPointLights];
-  float range[Lighting::kMaxPointLights];
-  for (int i = 0; i < Lighting::kMaxPointLights; ++i) {
-    pos[i] = l.points[static_cast<std::size_t>(i)].position;
-    col[i] = l.points[static_cast<std::size_t>(i)].colour;
-    range[i] = l.points[static_cast<std::size_t>(i)].range;
-  }
-  glUniform3fv(su_.point_pos, Lighting::kMaxPointLights, glm::value_ptr(pos[0]));
-  glUniform3fv(su_.point_colour, Lighting::kMaxPointLights, glm::value_ptr(col[0]));
-  glUniform1fv(su_.point_range, Lighting::kMaxPointLights, range);
-  glUniform3fv(su_.eye, 1, glm::value_ptr(view.eye));
-  view_fog_mode_ = current_fog_mode_ = static_cast<int>(l.fog_mode);
-  glUniform1i(su_.fog_mode, view_fog_mode_);
-  glUniform3fv(su_.fog_colour, 1, glm::value_ptr(l.fog_colour));
-  glUniform3f(su_.fog_params, l.fog_start, l.fog_end, l.fog_density);
+  // Surface programs take these when first used in this view.
+  ++view_serial_;
+  current_surface_ = nullptr;
+  view_proj_ = view_proj;
+  view_eye_ = view.eye;
+  view_lighting_ = view.lighting;
+  view_fog_mode_ = static_cast<int>(view.lighting.fog_mode);
   glActiveTexture(GL_TEXTURE0);
 }
 
@@ -403,10 +382,93 @@ GlRenderDevice::SurfaceState GlRenderDevice::StateOf(const Material& m) const {
   return state;
 }
 
+namespace {
+
+constexpr int kSurfaceTextured = 1 << 0;
+constexpr int kSurfaceClip = 1 << 1;
+constexpr int kSurfacePointLights = 1 << 2;
+constexpr int kSurfaceTwoSided = 1 << 3;
+constexpr int kSurfaceFogShift = 4;  // two bits of fog mode
+
+}  // namespace
+
+int GlRenderDevice::VariantOf(const SurfaceState& state) const {
+  int variant = 0;
+  if (state.texture != white_) variant |= kSurfaceTextured;
+  if (state.progress >= 0.0f || state.cutoff >= 0.0f) variant |= kSurfaceClip;
+  if (state.lit && view_lighting_.point_count > 0) variant |= kSurfacePointLights;
+  if (state.lit && state.double_sided) variant |= kSurfaceTwoSided;
+  // The view's fog, unless the material is one that fog leaves alone.
+  if (state.fogged) variant |= (view_fog_mode_ & 3) << kSurfaceFogShift;
+  return variant;
+}
+
+GlRenderDevice::SurfaceProgram* GlRenderDevice::Surface(int variant) {
+  std::unique_ptr<SurfaceProgram>& slot = surfaces_[variant];
+  if (!slot) {
+    slot = std::make_unique<SurfaceProgram>();
+    std::string defines = window_.GlslPrefix();
+    if (variant & kSurfaceTextured) defines += "#define MC_TEXTURED 1\n";
+    if (variant & kSurfaceClip) defines += "#define MC_CLIP 1\n";
+    if (variant & kSurfacePointLights) defines += "#define MC_POINT_LIGHTS 1\n";
+    if (variant & kSurfaceTwoSided) defines += "#define MC_TWO_SIDED 1\n";
+    if (int fog = (variant >> kSurfaceFogShift) & 3) defines += "#define MC_FOG " + std::to_string(fog) + "\n";
+    std::string error;
+    if (!slot->program.Build(defines, gl_shaders::kSurfaceVertex, gl_shaders::kSurfaceFragment,
+                             "surface " + std::to_string(variant), error)) {
+      log_.Error("Cannot build the shaders: " + error);
+      slot->failed = true;
+    } else {
+      GLuint s = slot->program.Id();
+      auto u = [&](const char* name) { return glGetUniformLocation(s, name); };
+      slot->u = {u("u_view_proj"),    u("u_texture"),     u("u_lit"),         u("u_light_dir"),
+                 u("u_light_colour"), u("u_ambient"),     u("u_point_count"), u("u_point_pos"),
+                 u("u_point_colour"), u("u_point_range"), u("u_eye"),         u("u_fog_colour"),
+                 u("u_fog_params"),   u("u_progress"),    u("u_cutoff")};
+    }
+  }
+  return slot->failed ? nullptr : slot.get();
+}
+
+void GlRenderDevice::LoadViewUniforms(SurfaceProgram& p) {
+  const SurfaceUniforms& su = p.u;
+  const Lighting& l = view_lighting_;
+  glUniformMatrix4fv(su.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj_));
+  glUniform1i(su.texture, 0);
+  glUniform3fv(su.light_dir, 1, glm::value_ptr(Normalized(l.light_direction)));
+  glUniform3fv(su.light_colour, 1, glm::value_ptr(l.light_colour));
+  glUniform3fv(su.ambient, 1, glm::value_ptr(l.ambient));
+  glUniform3fv(su.eye, 1, glm::value_ptr(view_eye_));
+  if (su.point_count >= 0) {
+    glUniform1i(su.point_count, l.point_count);
+    Vec3 pos[Lighting::kMaxPointLights], col[Lighting::kMaxPointLights];
+    float range[Lighting::kMaxPointLights];
+    for (int i = 0; i < Lighting::kMaxPointLights; ++i) {
+      pos[i] = l.points[static_cast<std::size_t>(i)].position;
+      col[i] = l.points[static_cast<std::size_t>(i)].colour;
+      range[i] = l.points[static_cast<std::size_t>(i)].range;
+    }
+    glUniform3fv(su.point_pos, Lighting::kMaxPointLights, glm::value_ptr(pos[0]));
+    glUniform3fv(su.point_colour, Lighting::kMaxPointLights, glm::value_ptr(col[0]));
+    glUniform1fv(su.point_range, Lighting::kMaxPointLights, range);
+  }
+  glUniform3fv(su.fog_colour, 1, glm::value_ptr(l.fog_colour));
+  glUniform3f(su.fog_params, l.fog_start, l.fog_end, l.fog_density);
+  p.view_serial = view_serial_;
+}
+
 void GlRenderDevice::ApplyState(const SurfaceState& state) {
-  glUniform1i(su_.lit, state.lit ? 1 : 0);
-  glUniform1f(su_.progress, state.progress);
-  glUniform1f(su_.cutoff, state.cutoff);
+  SurfaceProgram* program = Surface(VariantOf(state));
+  if (!program) program = Surface(0);
+  if (!program) return;
+  if (program != current_surface_) {
+    glUseProgram(program->program.Id());
+    current_surface_ = program;
+  }
+  if (program->view_serial != view_serial_) LoadViewUniforms(*program);
+  glUniform1i(program->u.lit, state.lit ? 1 : 0);
+  glUniform1f(program->u.progress, state.progress);
+  glUniform1f(program->u.cutoff, state.cutoff);
   glBindTexture(GL_TEXTURE_2D, state.texture);
   if (state.double_sided)
     glDisable(GL_CULL_FACE);
@@ -427,12 +489,6 @@ void GlRenderDevice::ApplyState(const SurfaceState& state) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
       glDepthMask(GL_FALSE);
       break;
-  }
-  // The view's fog, unless the material is one that fog leaves alone.
-  int fog_mode = state.fogged ? view_fog_mode_ : 0;
-  if (fog_mode != current_fog_mode_) {
-    glUniform1i(su_.fog_mode, fog_mode);
-    current_fog_mode_ = fog_mode;
   }
 }
 

@@ -84,7 +84,14 @@ class GlRenderDevice : public RenderDevice {
   };
   struct SurfaceUniforms {
     GLint view_proj, texture, lit, light_dir, light_colour, ambient, point_count, point_pos, point_colour, point_range,
-        eye, fog_mode, fog_colour, fog_params, progress, cutoff;
+        eye, fog_colour, fog_params, progress, cutoff;
+  };
+  // One variant of the surface shader (see GlShaders.cpp), built on first use.
+  struct SurfaceProgram {
+    GlProgram program;
+    SurfaceUniforms u{};
+    std::uint64_t view_serial = 0;  // the view whose uniforms it holds
+    bool failed = false;
   };
   // Per-instance attributes of the surface shader.
   struct Instance {
@@ -121,16 +128,23 @@ class GlRenderDevice : public RenderDevice {
   const MeshCopy* Upload(const Mesh& mesh);
   SurfaceState StateOf(const Material& material) const;
   void ApplyState(const SurfaceState& state);
+  int VariantOf(const SurfaceState& state) const;
+  SurfaceProgram* Surface(int variant);
+  void LoadViewUniforms(SurfaceProgram& p);
   void FlushOpaque();
   void DrawUiList(const UiList& list, int fb_width, int fb_height);
   void SweepMeshes();
 
   Window& window_;
   Log& log_;
-  GlProgram surface_;
+  std::unordered_map<int, std::unique_ptr<SurfaceProgram>> surfaces_;
+  SurfaceProgram* current_surface_ = nullptr;
+  std::uint64_t view_serial_ = 0;
+  Mat4 view_proj_{1.0f};
+  Vec3 view_eye_{0.0f};
+  Lighting view_lighting_;
   GlProgram sky_;
   GlProgram screen_;
-  SurfaceUniforms su_{};
   GLint sky_inv_view_proj_ = -1, sky_zenith_ = -1, sky_horizon_ = -1, sky_ground_ = -1;
   GLint screen_projection_ = -1, screen_texture_ = -1;
   GLuint white_ = 0;
@@ -151,7 +165,6 @@ class GlRenderDevice : public RenderDevice {
   bool in_view_ = false;
   bool view_ccw_ = false;
   int view_fog_mode_ = 0;
-  int current_fog_mode_ = 0;
   int draw_calls_ = 0;
   int last_draw_calls_ = 0;
 };
