@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/city/CityMeshChunks.h"
 #include "content/city/CityMeshes.h"
 #include "content/city/CityPlan.h"
 #include "platform/nav/NavMeshSource.h"
@@ -56,17 +57,24 @@ void SetLook(Scene& scene) {
   look.skybox = std::move(sky);
 }
 
+// Two blocks a side: few enough draws for the whole city, small enough that most of it is culled.
+float CityChunkSize(const CityPlan& plan) { return 2.0f * plan.settings.block_size; }
+
+// Drawing only: the chunks carry no colliders, which stay on the buildings, pads and ground below.
 void AddMeshes(Scene& scene, GameObject& root, const CityPlan& plan) {
-  for (CityMeshPart& part : BuildCityMeshes(plan)) {
+  // Every chunk's colour is in its vertices; one white material for the ground and one for the buildings.
+  auto ground_material = std::make_shared<Material>("CityGround", Vec4(1.0f));
+  auto building_material = std::make_shared<Material>("CityBuildings", Vec4(1.0f));
+  for (CityMeshChunk& chunk : ChunkCityMeshes(BuildCityMeshes(plan), plan, CityChunkSize(plan))) {
     std::string error;
-    std::shared_ptr<Mesh> mesh = Mesh::FromArrays(std::move(part.data), &error, part.name);
+    std::shared_ptr<Mesh> mesh = Mesh::FromArrays(std::move(chunk.data), &error, chunk.name);
     if (!mesh) {
-      scene.GetEngine().GetLog().Error("City: mesh " + part.name + " is malformed: " + error);
+      scene.GetEngine().GetLog().Error("City: mesh " + chunk.name + " is malformed: " + error);
       continue;
     }
-    GameObject& o = Child(scene, part.name, root, part.building ? "Buildings" : "Env",
-                          part.building ? kBuildingsLayer : kGroundLayer);
-    o.AddComponent<MeshRenderer>(std::move(mesh), std::make_shared<Material>(part.name, part.colour));
+    GameObject& o = Child(scene, chunk.name, root, chunk.building ? "Buildings" : "Env",
+                          chunk.building ? kBuildingsLayer : kGroundLayer);
+    o.AddComponent<MeshRenderer>(std::move(mesh), chunk.building ? building_material : ground_material);
   }
 }
 

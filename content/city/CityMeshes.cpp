@@ -66,8 +66,13 @@ void AddRoads(const CityPlan& plan, CityMeshBuilder& roads, CityMeshBuilder& mar
   const float h = plan.settings.road_width * 0.5f;
   const CityRect& e = plan.extent;
   const Vec4 white = Grey(1.0f);
-  // Roads along Z whole; roads along X in pieces between them, so no asphalt lies twice.
-  for (float x : plan.road_x) roads.AddTop({x - h, e.z0, x + h, e.z1}, 0.0f, white);
+  // Roads along Z in pieces from block middle to block middle (so each lies within a chunk of the drawn
+  // city), with the crossings; roads along X in pieces between them, so no asphalt lies twice.
+  std::vector<float> cuts{e.z0};
+  for (std::size_t i = 0; i + 1 < plan.road_z.size(); ++i) cuts.push_back(0.5f * (plan.road_z[i] + plan.road_z[i + 1]));
+  cuts.push_back(e.z1);
+  for (float x : plan.road_x)
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) roads.AddTop({x - h, cuts[i], x + h, cuts[i + 1]}, 0.0f, white);
   for (float z : plan.road_z)
     for (const Vec2& s : Stretches(plan.road_x, e.x0, e.x1, h)) roads.AddTop({s.x, z - h, s.y, z + h}, 0.0f, white);
 

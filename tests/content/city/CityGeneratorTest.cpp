@@ -261,7 +261,7 @@ TEST_F(CityGeneratorTest, RampsAreSolidGroundOnTheRoad) {
   }
 }
 
-TEST(CityLookTest, FewMergedMeshesASunAndFogButNoCamera) {
+TEST(CityLookTest, MergedMeshesInChunksASunAndFogButNoCamera) {
   CityWorld city({}, true);
   Engine& engine = city.world.engine;
   EXPECT_EQ(engine.FindFirst<Camera>(), nullptr);
@@ -273,19 +273,32 @@ TEST(CityLookTest, FewMergedMeshesASunAndFogButNoCamera) {
   EXPECT_TRUE(look.fog);
   EXPECT_GT(look.fog_end, 640.0f);  // the far side of the city still shows through
 
+  // The 640 m city in chunks of two blocks: at most a ground and a buildings mesh in each of 5 x 5, and
+  // the outskirts; every chunk but the outskirts small enough to be culled on its own.
   const std::vector<MeshRenderer*> renderers = engine.FindAll<MeshRenderer>();
-  EXPECT_LE(renderers.size(), 16u);
+  EXPECT_LE(renderers.size(), 51u);
+  EXPECT_GE(renderers.size(), 26u);
   std::set<std::tuple<float, float, float>> building_colours;
+  std::set<const Material*> materials;
   std::size_t triangles = 0;
+  int large = 0;
   for (MeshRenderer* r : renderers) {
     ASSERT_TRUE(r->GetMesh() && r->SharedMaterial());
-    EXPECT_GT(r->GetMesh()->TriangleCount(), 0u) << r->Owner().Name();
-    triangles += r->GetMesh()->TriangleCount();
+    const Mesh& mesh = *r->GetMesh();
+    EXPECT_GT(mesh.TriangleCount(), 0u) << r->Owner().Name();
+    triangles += mesh.TriangleCount();
+    materials.insert(r->SharedMaterial().get());
+    const Vec3 size = mesh.GetBounds().Size();
+    if (std::max(size.x, size.z) > 2.0f * 128.0f) ++large;
     if (r->Owner().CompareTag("Buildings")) {
-      const Vec4 c = r->SharedMaterial()->Color();
-      building_colours.insert({c.r, c.g, c.b});
+      EXPECT_EQ(r->Owner().Layer(), kBuildingsLayer);
+      for (const Vec4& c : mesh.Colours()) building_colours.insert({c.r, c.g, c.b});
+    } else {
+      EXPECT_EQ(r->Owner().Layer(), kGroundLayer);
     }
   }
+  EXPECT_EQ(large, 1) << "only the outskirts span more than a chunk";
+  EXPECT_EQ(materials.size(), 2u);  // colours live in the vertices
   EXPECT_GE(building_colours.size(), 4u);
   EXPECT_GT(triangles, 20000u);
 }
