@@ -84,6 +84,8 @@ class FrameRateTimedDevice : public RenderDevice {
     stamps_.present_end = FrameRateClock::now();
   }
   bool ReadPixels(PixelImage& out) override { return inner_->ReadPixels(out); }
+  void SetRenderScale(float scale) override { inner_->SetRenderScale(scale); }
+  float RenderScale() const override { return inner_->RenderScale(); }
 
  private:
   std::shared_ptr<GlRenderDevice> inner_;
@@ -137,16 +139,21 @@ void BM_FrameRate_Gameplay_1280x720_OpenGL(benchmark::State& state) {
   FrameRateStamps stamps;
   double sim = 0.0, ui = 0.0, submit = 0.0, present = 0.0;
   int draw_calls = 0;
+  float render_scale = 1.0f;
   {
     const std::string data_dir = (std::filesystem::temp_directory_path() / "mechcity-bench-fps").string();
     std::filesystem::create_directories(data_dir);
     Engine engine(EngineOptions{1, false});
     engine.GetSettings().Set("data_dir", data_dir);
+    // 0: the default render scale; otherwise this percentage.
+    if (state.range(0) > 0)
+      engine.GetSettings().Set(RenderSystem::kRenderScaleSetting, std::to_string(state.range(0) / 100.0));
     engine.AddSystem<FrameRateFirstProbe>(stamps);
     InstallSystems(engine, std::make_shared<FrameRateTimedDevice>(gl, stamps));
     engine.AddSystem<FrameRateLastProbe>(stamps);
     engine.RegisterScene(5, "Gameplay", BuildGameplayScene);
     engine.LoadScene(5);
+    render_scale = gl->RenderScale();
     for (int i = 0; i < kFrameRateWarmUp; ++i) engine.Tick(kFrameRateDt);  // start-up, landing
     // The soldiers join in and shoot; a dead robot would stop the walk.
     if (GameManager* gm = GameManager::Instance.Get()) gm->PlayerInvincible = true;
@@ -177,12 +184,16 @@ void BM_FrameRate_Gameplay_1280x720_OpenGL(benchmark::State& state) {
   state.counters["present_ms"] = present / n;
   state.counters["draw_calls"] = draw_calls / n;
   const char* threads = std::getenv("LP_NUM_THREADS");
-  state.SetLabel("1280x720, LP_NUM_THREADS=" + std::string(threads ? threads : "unset"));
+  state.SetLabel("1280x720, render scale " + std::to_string(render_scale).substr(0, 4) +
+                 ", LP_NUM_THREADS=" + std::string(threads ? threads : "unset"));
 }
 BENCHMARK(BM_FrameRate_Gameplay_1280x720_OpenGL)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(kFrameRateFrames);
+    ->Iterations(kFrameRateFrames)
+    ->ArgName("render_scale_pct")
+    ->Arg(0)     // the game's default
+    ->Arg(100);  // full size
 
 }  // namespace
 }  // namespace mc

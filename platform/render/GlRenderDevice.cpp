@@ -2,6 +2,7 @@
 #include "platform/render/GlRenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -132,6 +133,7 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(1, &copy.indices);
   }
   FreeTexture(frame_);
+  FreeTexture(scene_);
   glDeleteTextures(1, &white_);
   GLuint arrays[] = {empty_vao_, dynamic_vao_, ui_vao_};
   glDeleteVertexArrays(3, arrays);
@@ -293,6 +295,11 @@ void GlRenderDevice::SweepMeshes() {
 
 // ---- frame and views ----
 
+void GlRenderDevice::SetRenderScale(float scale) {
+  render_scale_ = std::clamp(scale, 0.25f, 1.0f);
+  if (render_scale_ >= 1.0f) FreeTexture(scene_);
+}
+
 void GlRenderDevice::BeginFrame() {
   if (++frames_ % kSweepInterval == 0) SweepMeshes();
   Vec2 size = FramebufferSize();
@@ -302,8 +309,22 @@ void GlRenderDevice::BeginFrame() {
     if (!MakeTarget(frame_, w, h))
       log_.Error("Cannot resize the frame buffer to " + std::to_string(w) + "x" + std::to_string(h));
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
-  glViewport(0, 0, frame_.width, frame_.height);
+  if (render_scale_ < 1.0f) {
+    const int sw = std::max(static_cast<int>(std::lround(static_cast<float>(w) * render_scale_)), 1);
+    const int sh = std::max(static_cast<int>(std::lround(static_cast<float>(h) * render_scale_)), 1);
+    if (sw != scene_.width || sh != scene_.height) {
+      FreeTexture(scene_);
+      if (!MakeTarget(scene_, sw, sh)) {
+        log_.Error("Cannot create the " + std::to_string(sw) + "x" + std::to_string(sh) +
+                   " scene buffer; drawing at full size");
+        render_scale_ = 1.0f;
+      }
+    }
+  }
+  // With a scaled scene the stretched picture covers the whole frame, so only the scene needs clearing.
+  const Texture& first = render_scale_ < 1.0f ? scene_ : frame_;
+  glBindFramebuffer(GL_FRAMEBUFFER, first.framebuffer);
+  glViewport(0, 0, first.width, first.height);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -321,9 +342,19 @@ void GlRenderDevice::BeginView(const ViewSetup& view) {
     framebuffer = it->second.framebuffer;
   }
   in_view_ = true;
+  Rect viewport = view.viewport;
+  if (!view.target && render_scale_ < 1.0f && scene_.framebuffer) {
+    // The screen's cameras draw into the smaller scene picture, each over the same share of it.
+    framebuffer = scene_.framebuffer;
+    const float sx = static_cast<float>(scene_.width) / static_cast<float>(frame_.width);
+    const float sy = static_cast<float>(scene_.height) / static_cast<float>(frame_.height);
+    const float x0 = std::round(viewport.x * sx), y0 = std::round(viewport.y * sy);
+    const float x1 = std::round((viewport.x + viewport.width) * sx), y1 = std::round((viewport.y + viewport.height) * sy);
+    viewport = {x0, y0, x1 - x0, y1 - y0};
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  GLint x = static_cast<GLint>(view.viewport.x), y = static_cast<GLint>(view.viewport.y);
-  GLsizei w = static_cast<GLsizei>(view.viewport.width), h = static_cast<GLsizei>(view.viewport.height);
+  GLint x = static_cast<GLint>(viewport.x), y = static_cast<GLint>(viewport.y);
+  GLsizei w = static_cast<GLsizei>(viewport.width), h = static_cast<GLsizei>(viewport.height);
   glViewport(x, y, w, h);
   // Clears reach only this camera's rectangle.
   glEnable(GL_SCISSOR_TEST);
@@ -637,6 +668,13 @@ void GlRenderDevice::DrawUiList(const UiList& list, int fb_width, int fb_height)
 }
 
 void GlRenderDevice::Present(const std::vector<OverlayQuad>& overlay) {
+  if (render_scale_ < 1.0f && scene_.framebuffer) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.framebuffer);
   glViewport(0, 0, frame_.width, frame_.height);
   glDisable(GL_DEPTH_TEST);

@@ -45,6 +45,8 @@ class GlRenderDevice : public RenderDevice {
   void EndView() override;
   void Present(const std::vector<OverlayQuad>& overlay) override;
   bool ReadPixels(PixelImage& out) override;
+  void SetRenderScale(float scale) override;
+  float RenderScale() const override { return render_scale_; }
 
   // Meshes with a copy on the GPU (for tests of the cache).
   std::size_t UploadedMeshes() const { return meshes_.size(); }
@@ -156,6 +158,9 @@ class GlRenderDevice : public RenderDevice {
   std::vector<Instance> instance_scratch_;
   Texture frame_;
   bool frame_drawn_ = false;
+  // The screen cameras' picture when drawn at less than full size; stretched into frame_ at Present.
+  Texture scene_;
+  float render_scale_ = 1.0f;
 
   std::unordered_map<TextureId, Texture> textures_;
   TextureId next_texture_ = 1;

@@ -49,6 +49,10 @@ class RenderDevice {
   virtual void DrawDynamic(const DynamicMesh& /*geometry*/, const Material& /*material*/) {}
   virtual void EndView() {}
   virtual void Present(const std::vector<OverlayQuad>& /*overlay*/) {}
+  // The cameras that draw to the screen draw at this fraction of its size (0.25 to 1), and the picture is
+  // stretched over the screen before the UI goes on top at full size. Devices that cannot ignore it.
+  virtual void SetRenderScale(float /*scale*/) {}
+  virtual float RenderScale() const { return 1.0f; }
   // The last presented frame; false when the device keeps no pixels.
   virtual bool ReadPixels(PixelImage& /*out*/) { return false; }
 };

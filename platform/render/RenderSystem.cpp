@@ -2,6 +2,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Camera.h"
@@ -66,6 +67,7 @@ RenderSystem::RenderSystem(Engine& engine, std::shared_ptr<RenderDevice> device)
   line_material_ = std::make_shared<Material>("Default-Line");
   line_material_->SetBlend(BlendMode::Transparent);
   line_material_->SetLit(false);
+  ApplyRenderScaleSetting();
   // Components enabled before the system existed.
   for (RenderComponent* c : engine_.FindAll<RenderComponent>())
     if (c->Enabled() && !c->system_) Attach(*c);
@@ -87,6 +89,26 @@ RenderSystem::~RenderSystem() {
   release(trails_);
   release(guis_);
   if (particle_texture_) device_->DestroyTexture(particle_texture_);
+}
+
+void RenderSystem::ApplyRenderScaleSetting() {
+  float scale = kDefaultRenderScale;
+  const auto& settings = engine_.GetSettings();
+  if (settings.Has(kRenderScaleSetting)) {
+    const std::string text = settings.GetString(kRenderScaleSetting);
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(value > 0.0f)) {
+      engine_.GetLog().Warning(std::string("Setting ") + kRenderScaleSetting + " \"" + text +
+                               "\" is not a positive number; using " + std::to_string(kDefaultRenderScale));
+    } else {
+      scale = std::clamp(value, kMinRenderScale, 1.0f);
+      if (scale != value)
+        engine_.GetLog().Warning(std::string("Setting ") + kRenderScaleSetting + " " + text + " is out of range; using " +
+                                 std::to_string(scale));
+    }
+  }
+  device_->SetRenderScale(scale);
 }
 
 void RenderSystem::Attach(RenderComponent& c) {

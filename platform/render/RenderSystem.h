@@ -46,6 +46,12 @@ struct FrameStats {
 
 class RenderSystem : public EngineSystem {
  public:
+  // "render.scale" in the settings: the screen cameras draw at this fraction of the window's size, the UI
+  // at full size. Below 1 it trades sharpness of the 3D view for fill on weak GPUs.
+  static constexpr const char* kRenderScaleSetting = "render.scale";
+  static constexpr float kDefaultRenderScale = 0.85f;
+  static constexpr float kMinRenderScale = 0.25f;
+
   RenderSystem(Engine& engine, std::shared_ptr<RenderDevice> device);
   ~RenderSystem() override;
   RenderSystem(const RenderSystem&) = delete;
@@ -80,6 +86,7 @@ class RenderSystem : public EngineSystem {
   void Attach(RenderComponent& component);
   void Detach(RenderComponent& component);
   void DrawCamera(Camera& camera, CameraStats& stats);
+  void ApplyRenderScaleSetting();
   Lighting GatherLighting(const Vec3& eye, bool fog) const;
 
   Engine& engine_;

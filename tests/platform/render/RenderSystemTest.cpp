@@ -259,5 +259,37 @@ TEST_F(RenderSystemTest, HeadlessScreenshotIsRefusedWithALogLine) {
   EXPECT_EQ(world.render.FramesPresented(), 1);
 }
 
+// The render scale from the settings reaches the device; a bad value is named in the log and the default
+// kept, one out of range is brought into it.
+TEST(RenderSystemScaleTest, SettingReachesTheDeviceWithinRange) {
+  struct ScaleDevice : NullRenderDevice {
+    void SetRenderScale(float s) override { scale = s; }
+    float scale = -1.0f;
+  };
+  const struct {
+    const char* value;  // null: not set
+    float expected;
+    bool warns;
+  } cases[] = {
+      {nullptr, RenderSystem::kDefaultRenderScale, false},
+      {"0.7", 0.7f, false},
+      {"1", 1.0f, false},
+      {"2.5", 1.0f, true},
+      {"0.1", RenderSystem::kMinRenderScale, true},
+      {"0", RenderSystem::kDefaultRenderScale, true},
+      {"sharp", RenderSystem::kDefaultRenderScale, true},
+      {"0.7x", RenderSystem::kDefaultRenderScale, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "unset");
+    HeadlessWorld world;
+    if (c.value) world.engine.GetSettings().Set(RenderSystem::kRenderScaleSetting, c.value);
+    auto device = std::make_shared<ScaleDevice>();
+    world.engine.AddSystem<RenderSystem>(world.engine, device);
+    EXPECT_FLOAT_EQ(device->scale, c.expected);
+    EXPECT_EQ(world.log.Contains("render.scale"), c.warns);
+  }
+}
+
 }  // namespace
 }  // namespace mc::test

@@ -48,6 +48,7 @@ namespace {
 constexpr const char* kChildVariable = "MC_RENDER_CHILD";
 constexpr const char* kShotVariable = "MC_RENDER_SHOT";
 constexpr const char* kGlesVariable = "MC_RENDER_GLES";
+constexpr const char* kScaleVariable = "MC_RENDER_SCALE";
 constexpr int kSkipCode = 77;    // the child found no usable window or context
 constexpr int kPassedCode = 43;  // the child ran its test and it passed (a filter that ran nothing gives 0)
 constexpr int kWidth = 640;
@@ -265,7 +266,9 @@ void ChildDrawsTestScene() {
   ASSERT_EQ(w.device->FramebufferSize(), Vec2(kWidth, kHeight));
   {
     Engine engine(EngineOptions{1, false});
+    if (const char* scale = std::getenv(kScaleVariable)) engine.GetSettings().Set(RenderSystem::kRenderScaleSetting, scale);
     engine.AddSystem<RenderSystem>(engine, w.device);
+    if (const char* scale = std::getenv(kScaleVariable)) EXPECT_FLOAT_EQ(w.device->RenderScale(), std::stof(scale));
     engine.RegisterScene(kTestSceneIndex, "RenderTest", BuildRenderTestScene);
     engine.LoadScene(kTestSceneIndex);
     for (int i = 0; i < 5; ++i) engine.Tick(1.0f / 60.0f);
@@ -415,8 +418,10 @@ bool RunChildToTheEnd(bool gles, const std::vector<std::string>& variables, std:
 class RenderWindowTest : public ::testing::TestWithParam<bool> {
  protected:
   // Runs the child; false (after a failure, or with skip_note set) when there is no picture to check.
-  bool Draw(const std::string& shot) {
-    if (!RunChildToTheEnd(GetParam(), {std::string(kShotVariable) + "=" + shot}, skip_note)) return false;
+  bool Draw(const std::string& shot, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> variables = more;
+    variables.push_back(std::string(kShotVariable) + "=" + shot);
+    if (!RunChildToTheEnd(GetParam(), variables, skip_note)) return false;
     EXPECT_TRUE(LoadPicture(shot, picture)) << shot;
     std::filesystem::remove(shot);
     return picture.width == kWidth && picture.height == kHeight;
@@ -425,14 +430,8 @@ class RenderWindowTest : public ::testing::TestWithParam<bool> {
   std::string skip_note;
 };
 
-TEST_P(RenderWindowTest, TestSceneShowsSkyGroundAndTheLitBox) {
-  if (InChild()) return RunChild(ChildDrawsTestScene);
-  std::string shot = TempPath(GetParam() ? "render-test-es" : "render-test");
-  if (!Draw(shot)) {
-    if (!skip_note.empty()) GTEST_SKIP() << skip_note;
-    return;
-  }
-  // The same scene headless, for the values the picture must show.
+// The test scene's picture against the values the same scene gives headless.
+void ExpectTestScenePicture(const Picture& picture) {
   RenderWorld world;
   world.engine.RegisterScene(kTestSceneIndex, "RenderTest", BuildRenderTestScene);
   world.engine.LoadScene(kTestSceneIndex);
@@ -449,6 +448,31 @@ TEST_P(RenderWindowTest, TestSceneShowsSkyGroundAndTheLitBox) {
   int sx = static_cast<int>(screen.x * kWidth / 1280.0f),
       sy = kHeight - 1 - static_cast<int>(screen.y * kHeight / 720.0f);
   ExpectColour(picture, sx, sy, Bytes(LitColour(world, "Box", axis::Up)), 3, "box top");
+}
+
+TEST_P(RenderWindowTest, TestSceneShowsSkyGroundAndTheLitBox) {
+  if (InChild()) return RunChild(ChildDrawsTestScene);
+  std::string shot = TempPath(GetParam() ? "render-test-es" : "render-test");
+  if (!Draw(shot, {std::string(kScaleVariable) + "=1"})) {
+    if (!skip_note.empty()) GTEST_SKIP() << skip_note;
+    return;
+  }
+  ExpectTestScenePicture(picture);
+}
+
+// Drawn at a smaller size and stretched, the scene still fills the window with the same colours in the
+// same places.
+TEST_P(RenderWindowTest, TestSceneAtReducedRenderScaleFillsTheWindow) {
+  if (InChild()) return RunChild(ChildDrawsTestScene);
+  for (const char* scale : {"0.5", "0.85"}) {
+    SCOPED_TRACE(scale);
+    std::string shot = TempPath(GetParam() ? "render-scaled-es" : "render-scaled");
+    if (!Draw(shot, {std::string(kScaleVariable) + "=" + scale})) {
+      if (!skip_note.empty()) GTEST_SKIP() << skip_note;
+      return;
+    }
+    ExpectTestScenePicture(picture);
+  }
 }
 
 TEST_P(RenderWindowTest, MapCameraThroughRenderTextureOverlayAndUi) {
