@@ -10,9 +10,11 @@
 //   submit_ms   the render system's cameras: culling, sorting and the device's draw calls
 //   present_ms  the UI and overlay draws, the copy to the window and the swap, which waits for the
 //               rasteriser to finish the frame
+//   cpu_ms_all_threads  processor time of the whole process a frame, the rasteriser's threads included
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -116,6 +118,14 @@ class FrameRateLastProbe : public EngineSystem {
 
 double FrameRateMs(FrameRateClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Processor time of every thread of the process (the rasteriser's included), in milliseconds: less
+// swayed than wall time when other work shares the cores.
+double FrameRateProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void BM_FrameRate_Gameplay_1280x720_OpenGL(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
@@ -139,6 +149,7 @@ void BM_FrameRate_Gameplay_1280x720_OpenGL(benchmark::State& state) {
   FrameRateStamps stamps;
   double sim = 0.0, ui = 0.0, submit = 0.0, present = 0.0;
   int draw_calls = 0;
+  double cpu_all = 0.0;
   float render_scale = 1.0f;
   {
     const std::string data_dir = (std::filesystem::temp_directory_path() / "mechcity-bench-fps").string();
@@ -159,6 +170,7 @@ void BM_FrameRate_Gameplay_1280x720_OpenGL(benchmark::State& state) {
     if (GameManager* gm = GameManager::Instance.Get()) gm->PlayerInvincible = true;
     engine.Input().SetAxis("Vertical", 1.0f);
     int frames = 0;
+    const double cpu_start = FrameRateProcessCpuMs();
     for (auto _ : state) {
       const FrameRateClock::time_point start = FrameRateClock::now();
       engine.Tick(kFrameRateDt);
@@ -175,6 +187,7 @@ void BM_FrameRate_Gameplay_1280x720_OpenGL(benchmark::State& state) {
       if (frames % 300 == 0) engine.Input().SetAxis("Vertical", (frames / 300) % 2 ? -1.0f : 1.0f);
       engine.Input().SetAxis("Horizontal", (frames / 150) % 2 ? 0.2f : -0.2f);
     }
+    cpu_all = FrameRateProcessCpuMs() - cpu_start;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
@@ -183,6 +196,7 @@ void BM_FrameRate_Gameplay_1280x720_OpenGL(benchmark::State& state) {
   state.counters["submit_ms"] = submit / n;
   state.counters["present_ms"] = present / n;
   state.counters["draw_calls"] = draw_calls / n;
+  state.counters["cpu_ms_all_threads"] = cpu_all / n;
   const char* threads = std::getenv("LP_NUM_THREADS");
   state.SetLabel("1280x720, render scale " + std::to_string(render_scale).substr(0, 4) +
                  ", LP_NUM_THREADS=" + std::string(threads ? threads : "unset"));
@@ -192,8 +206,8 @@ BENCHMARK(BM_FrameRate_Gameplay_1280x720_OpenGL)
     ->UseRealTime()
     ->Iterations(kFrameRateFrames)
     ->ArgName("render_scale_pct")
-    ->Arg(0)     // the game's default
-    ->Arg(100);  // full size
+    ->Arg(0)    // the game's default
+    ->Arg(50);  // a quarter of the pixels, stretched
 
 }  // namespace
 }  // namespace mc

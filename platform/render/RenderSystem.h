@@ -49,7 +49,7 @@ class RenderSystem : public EngineSystem {
   // "render.scale" in the settings: the screen cameras draw at this fraction of the window's size, the UI
   // at full size. Below 1 it trades sharpness of the 3D view for fill on weak GPUs.
   static constexpr const char* kRenderScaleSetting = "render.scale";
-  static constexpr float kDefaultRenderScale = 0.85f;
+  static constexpr float kDefaultRenderScale = 1.0f;
   static constexpr float kMinRenderScale = 0.25f;
 
   RenderSystem(Engine& engine, std::shared_ptr<RenderDevice> device);
