@@ -68,7 +68,9 @@ TEST(CityMeshChunksTest, MarksComeAfterTheAsphaltInEachGroundChunk) {
     for (std::size_t t = 0; t < c.data.indices.size(); t += 3) {
       const Vec4& colour = c.data.colours[c.data.indices[t]];
       if (colour == paint) seen_mark = true;
-      if (colour == asphalt) EXPECT_FALSE(seen_mark) << c.name << ": asphalt drawn over a mark";
+      if (colour == asphalt) {
+        EXPECT_FALSE(seen_mark) << c.name << ": asphalt drawn over a mark";
+      }
     }
   }
 }

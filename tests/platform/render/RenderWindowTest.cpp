@@ -268,7 +268,9 @@ void ChildDrawsTestScene() {
     Engine engine(EngineOptions{1, false});
     if (const char* scale = std::getenv(kScaleVariable)) engine.GetSettings().Set(RenderSystem::kRenderScaleSetting, scale);
     engine.AddSystem<RenderSystem>(engine, w.device);
-    if (const char* scale = std::getenv(kScaleVariable)) EXPECT_FLOAT_EQ(w.device->RenderScale(), std::stof(scale));
+    if (const char* scale = std::getenv(kScaleVariable)) {
+      EXPECT_FLOAT_EQ(w.device->RenderScale(), std::stof(scale));
+    }
     engine.RegisterScene(kTestSceneIndex, "RenderTest", BuildRenderTestScene);
     engine.LoadScene(kTestSceneIndex);
     for (int i = 0; i < 5; ++i) engine.Tick(1.0f / 60.0f);
