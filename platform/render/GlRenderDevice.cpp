@@ -526,6 +526,7 @@ void GlRenderDevice::ApplyState(const SurfaceState& state) {
 void GlRenderDevice::FlushOpaque() {
   if (pending_.empty()) return;
   // Group by mesh and state; within a group the front-to-back order the renderer gave is kept.
+  for (std::size_t i = 0; i < pending_.size(); ++i) pending_[i].order = i;
   std::stable_sort(pending_.begin(), pending_.end(), [](const PendingDraw& a, const PendingDraw& b) {
     if (a.vao != b.vao) return a.vao < b.vao;
     return a.state.Key() < b.state.Key();
@@ -535,17 +536,29 @@ void GlRenderDevice::FlushOpaque() {
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_scratch_.size() * sizeof(Instance)),
                instance_scratch_.data(), GL_STREAM_DRAW);
+  batch_scratch_.clear();
   for (std::size_t first = 0; first < pending_.size();) {
     std::size_t last = first + 1;
+    std::size_t order = pending_[first].order;
     while (last < pending_.size() && pending_[last].vao == pending_[first].vao &&
-           pending_[last].state.Key() == pending_[first].state.Key())
+           pending_[last].state.Key() == pending_[first].state.Key()) {
+      order = std::min(order, pending_[last].order);
       ++last;
-    const PendingDraw& d = pending_[first];
+    }
+    batch_scratch_.push_back({first, last, order});
+    first = last;
+  }
+  // The batches go out in the order of their nearest draws, so near surfaces still hide far ones before
+  // those are shaded.
+  std::sort(batch_scratch_.begin(), batch_scratch_.end(),
+            [](const PendingBatch& a, const PendingBatch& b) { return a.order < b.order; });
+  for (const PendingBatch& batch : batch_scratch_) {
+    const PendingDraw& d = pending_[batch.first];
     ApplyState(d.state);
     glBindVertexArray(d.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     // Instances of this batch start here: ES 3.0 has no base-instance draw, so the pointers move instead.
-    const std::size_t base = first * sizeof(Instance);
+    const std::size_t base = batch.first * sizeof(Instance);
     for (GLuint c = 0; c < 4; ++c)
       glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(Vec4)));
@@ -553,9 +566,9 @@ void GlRenderDevice::FlushOpaque() {
                           reinterpret_cast<void*>(base + offsetof(Instance, tint)));
     glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, emission)));
-    glDrawElementsInstanced(GL_TRIANGLES, d.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(last - first));
+    glDrawElementsInstanced(GL_TRIANGLES, d.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.last - batch.first));
     ++draw_calls_;
-    first = last;
   }
   pending_.clear();
 }

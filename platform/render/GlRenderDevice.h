@@ -120,6 +120,11 @@ class GlRenderDevice : public RenderDevice {
     GLsizei index_count;
     SurfaceState state;
     Instance instance;
+    std::size_t order = 0;  // place in the renderer's front-to-back order
+  };
+  struct PendingBatch {
+    std::size_t first, last;  // range in the grouped pending draws
+    std::size_t order;        // of its nearest draw
   };
 
   GlRenderDevice(Window& window, Log& log) : window_(window), log_(log) {}
@@ -156,6 +161,7 @@ class GlRenderDevice : public RenderDevice {
   GLuint instances_ = 0;
   std::vector<PendingDraw> pending_;
   std::vector<Instance> instance_scratch_;
+  std::vector<PendingBatch> batch_scratch_;
   Texture frame_;
   bool frame_drawn_ = false;
   // The screen cameras' picture when drawn at less than full size; stretched into frame_ at Present.
