@@ -98,14 +98,22 @@ void RenderSystem::ApplyRenderScaleSetting() {
     const std::string text = settings.GetString(kRenderScaleSetting);
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
+    // Room reserved up front: GCC 12 warns falsely about bounds when a short string grows by additions.
+    std::string line;
+    line.reserve(128);
+    line += "Setting ";
+    line += kRenderScaleSetting;
     if (end == text.c_str() || *end != '\0' || !(value > 0.0f)) {
-      engine_.GetLog().Warning(std::string("Setting ") + kRenderScaleSetting + " \"" + text +
-                               "\" is not a positive number; using " + std::to_string(kDefaultRenderScale));
+      line += " \"" + text + "\" is not a positive number; using ";
+      line += std::to_string(kDefaultRenderScale);
+      engine_.GetLog().Warning(line);
     } else {
       scale = std::clamp(value, kMinRenderScale, 1.0f);
-      if (scale != value)
-        engine_.GetLog().Warning(std::string("Setting ") + kRenderScaleSetting + " " + text + " is out of range; using " +
-                                 std::to_string(scale));
+      if (scale != value) {
+        line += " " + text + " is out of range; using ";
+        line += std::to_string(scale);
+        engine_.GetLog().Warning(line);
+      }
     }
   }
   device_->SetRenderScale(scale);
