@@ -3,6 +3,7 @@
 
 #include "character/CharacterAbility.h"
 #include "combat/Health.h"
+#include "combat/ObjectPooler.h"
 #include "core/EventManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collision.h"
@@ -26,6 +27,8 @@ Transform& RobotController::Body() const {
 }
 
 void RobotController::OnStart() {
+  // Each level's robot starts the shared rings afresh, forgetting the objects of the level before.
+  if (ObjectPooler* pooler = ObjectPoolerHandler::objectPooler()) pooler->Init(GetEngine());
   // Content may wire the health after the component was enabled on a live object.
   if (!(subscribed_ == playerHealth.Get())) Subscribe(true);
   m_OrigGroundCheckDistance = groundCheckDistance;

@@ -61,6 +61,7 @@ void GameManager::OnCreate() {
   PellimorAdsHelperClass::LoadAllAds();
 
   RegisterDebugCommands();
+  RegisterAimCommand();
   RegisterTraceState();
 }
 

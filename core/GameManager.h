@@ -208,6 +208,7 @@ class GameManager : public Component {
   void ShowCoins();
   void ShowXP();
   void RegisterDebugCommands();
+  void RegisterAimCommand();
   void RegisterTraceState();
   // Names of the shown screens and windows, for the "screens" trace value.
   std::vector<std::string> ShownScreens() const;

@@ -269,6 +269,7 @@ void GameManager::RegisterTraceState() {
   state.Register("xp", [this] { return StateValue(static_cast<double>(XP)); }, life);
   state.Register("dead", [this] { return StateValue(Dead); }, life);
   state.Register("screens", [this] { return StateValue(ShownScreens()); }, life);
+  state.Register("gun", [this] { return StateValue(static_cast<double>(CurrentGun)); }, life);
   state.Register(
       "form",
       [this] {

@@ -18,6 +18,7 @@
 #include "content/robot/RobotAnimator.h"
 #include "content/robot/RobotCombat.h"
 #include "content/robot/RobotFigure.h"
+#include "content/robot/RobotGuns.h"
 #include "core/HandleGamePlayButtons.h"
 #include "content/Sounds.h"
 #include "frontend/CharacterSoundController.h"
@@ -100,6 +101,8 @@ GameObject& BuildRobot(Scene& scene, const Vec3& spawn, GameObject& camera) {
   robot.AddComponent<CharacterInventory>();
   // Hitboxes, strike volumes, combo states and the sword; before the layer pass so they take the robot's.
   AddRobotCombat(scene, robot, controller);
+  // The guns take the inventory slots after the sword.
+  AddRobotGuns(scene, robot, controller);
   HandleGamePlayButtons& buttons = robot.AddComponent<HandleGamePlayButtons>();
   buttons.camera = TransformRef(camera);
   buttons.ropeLayerMask = kAllLayers & ~(1u << kPlayerLayer);
