@@ -16,6 +16,7 @@
 #include "content/robot/RobotCombat.h"
 #include "content/robot/Robot.h"
 #include "content/robot/RobotFigure.h"
+#include "content/robot/RobotPowers.h"
 #include "core/GameManager.h"
 #include "core/HandleGamePlayButtons.h"
 #include "core/HudShortcut.h"
@@ -501,6 +502,7 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
                                         &gm.RewardedVideoSuccessWindow, &gm.InventoryInterface})
     if (*screen) mouse.pointerScreens.push_back(*screen);
   AddRobotCombatControls(scene, *gm.RobotControls.Get(), player, gm);
+  AddRobotPowerControls(scene, *gm.RobotControls.Get(), player);
   if (HandleGamePlayButtons* buttons = player.GetComponent<HandleGamePlayButtons>())
     for (Button* button : {gm.GroundSmashButton.Get(), gm.EnergyLightningButton.Get()})
       if (button) buttons->abilitiesButtons.push_back(button->Owner().GetRef());

@@ -176,6 +176,8 @@ class GameManager : public Component {
 
   // Controls and guns.
   void ActivateGun(int _CurrentGun);
+  // Ends the first special attack still running: thunder, shark, tornado attack, run smash.
+  void CheckAttacks();
   // The player landed on ground tagged "Env": the moment a pending quest may start.
   void isButtonPressedFun();
   // In robot form, turns the robot to face that point.

@@ -19,6 +19,7 @@
 #include "content/robot/RobotCombat.h"
 #include "content/robot/RobotFigure.h"
 #include "content/robot/RobotGuns.h"
+#include "content/robot/RobotPowers.h"
 #include "core/HandleGamePlayButtons.h"
 #include "content/Sounds.h"
 #include "frontend/CharacterSoundController.h"
@@ -103,6 +104,7 @@ GameObject& BuildRobot(Scene& scene, const Vec3& spawn, GameObject& camera) {
   AddRobotCombat(scene, robot, controller);
   // The guns take the inventory slots after the sword.
   AddRobotGuns(scene, robot, controller);
+  AddRobotPowers(scene, robot, controller);
   HandleGamePlayButtons& buttons = robot.AddComponent<HandleGamePlayButtons>();
   buttons.camera = TransformRef(camera);
   buttons.ropeLayerMask = kAllLayers & ~(1u << kPlayerLayer);
