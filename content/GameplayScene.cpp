@@ -17,6 +17,7 @@
 #include "content/robot/Robot.h"
 #include "content/robot/RobotFigure.h"
 #include "content/robot/RobotPowers.h"
+#include "content/GunHud.h"
 #include "core/GameManager.h"
 #include "core/HandleGamePlayButtons.h"
 #include "core/HudShortcut.h"
@@ -503,6 +504,7 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
     if (*screen) mouse.pointerScreens.push_back(*screen);
   AddRobotCombatControls(scene, *gm.RobotControls.Get(), player, gm);
   AddRobotPowerControls(scene, *gm.RobotControls.Get(), player);
+  AddGunHud(scene, *gm.UserInterface.Get(), *gm.RobotControls.Get(), player, camera, gm);
   if (HandleGamePlayButtons* buttons = player.GetComponent<HandleGamePlayButtons>())
     for (Button* button : {gm.GroundSmashButton.Get(), gm.EnergyLightningButton.Get()})
       if (button) buttons->abilitiesButtons.push_back(button->Owner().GetRef());

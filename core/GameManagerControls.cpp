@@ -6,6 +6,7 @@
 #include "core/GameManagerHelpers.h"
 #include "character/CharacterInventory.h"
 #include "character/RobotController.h"
+#include "combat/AmmoCounter.h"
 #include "platform/input/TouchButton.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/Engine.h"
@@ -15,10 +16,16 @@ namespace mc {
 using namespace game_manager_detail;
 
 void GameManager::ActivateGun(int _CurrentGun) {
-  // 0 or less is bare hands. The ammo counter that shows the gun comes with the gun screens.
   CurrentGun = _CurrentGun;
   if (GameObject* robot = RobotPlayer.Get())
     if (CharacterInventory* inventory = robot->GetComponent<CharacterInventory>()) inventory->OnEquipWeapon(_CurrentGun);
+  if (TutorialActive) return;
+  // The ammunition window follows the gun: package gun a - 1 for slot a, hidden for 0 or less.
+  AmmoCounter* counter = AmmoCounter::Instance.Get();
+  if (!counter) return;
+  counter->Owner().SetActive(_CurrentGun > 0);
+  counter->GunEquipped = _CurrentGun > 0;
+  if (_CurrentGun > 0) counter->SelectedWeapon = _CurrentGun - 1;
 }
 
 void GameManager::isButtonPressedFun() {

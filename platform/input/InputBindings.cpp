@@ -68,6 +68,12 @@ constexpr std::pair<const char*, const char*> kDefaultButtons[] = {
     {"Bolt", "N,Gamepad:DPadRight"},
     {"Pause", "P,Gamepad:Start"},
     {"FreeCoins", "O,Gamepad:Back"},
+    // The guns: reload, and the gun screen with its choosing keys.
+    {"Reload", "T,Gamepad:DPadLeft"},
+    {"GunScreen", "Tab"},
+    {"GunNext", "Right"},
+    {"GunPrevious", "Left"},
+    {"GunSelect", "Return"},
 };
 
 constexpr std::pair<const char*, const char*> kDefaultAxes[] = {
