@@ -6,6 +6,7 @@
 
 #include "city/EnemyAIPre.h"
 #include "city/EnemyHealth.h"
+#include "combat/ShowAimTarget.h"
 #include "content/enemies/DeathDollPush.h"
 #include "content/enemies/SoldierHitReaction.h"
 #include "content/enemies/SoldierMotion.h"
@@ -287,6 +288,7 @@ void BuildSoldier(GameObject& root) {
   ai.layerMask = kShotMask;
 
   EnemyHealth& health = root.AddComponent<EnemyHealth>();
+  root.AddComponent<AimTarget>();  // lock-on markers while it is out
   health.maxHealth = kMaxHealth;
   health.LifeValue = kLifeValue;
   health.DeathPoints = kDeathPoints;
