@@ -203,7 +203,10 @@ GameObject& GunHudPreview(Scene& scene, GameObject& holder, const GunHudStat& st
     GameObject& part = GunHudObject(scene, "PreviewPart", preview);
     part.GetTransform().SetLocalPosition(at);
     part.GetTransform().SetLocalScale(size);
-    auto material = std::make_shared<Material>("GunPreview", colour);
+    // Lit from within, so the preview reads clearly whatever the street's light.
+    const Vec4 bright(Vec3(colour) * 1.6f + Vec3(0.15f), 1.0f);
+    auto material = std::make_shared<Material>("GunPreview", bright);
+    material->SetColor("_EmissionColor", Vec4(Vec3(bright) * 0.5f, 1.0f));
     part.AddComponent<MeshRenderer>(system ? system->SharedMesh(PrimitiveType::Box) : MakePrimitive(PrimitiveType::Box),
                                     material);
   };
@@ -319,7 +322,9 @@ void AddGunHud(Scene& scene, GameObject& ui, GameObject& robot_controls, GameObj
              "LEFT / RIGHT  choose    ENTER  select    TAB  back", 15.0f, TextAnchor::MiddleCenter);
 
   GameObject& holder = GunHudObject(scene, "GunPreviews", camera);
-  holder.GetTransform().SetLocalPosition({2.2f, 0.4f, 6.0f});
+  // Side on to the camera, to the right of the robot.
+  holder.GetTransform().SetLocalPosition({2.6f, -0.3f, 6.0f});
+  holder.GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
   holder.GetTransform().SetLocalScale(Vec3(1.4f));
   for (const GunHudStat& stat : kGunHudStats) {
     GameObject* model = stat.slot > 0 && stat.slot < static_cast<int>(inventory->weapons.size()) &&
