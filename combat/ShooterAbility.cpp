@@ -2,7 +2,9 @@
 #include "combat/ShooterAbility.h"
 
 #include "character/RobotController.h"
+#include "combat/IHitable.h"
 #include "combat/RangedWeapon.h"
+#include "combat/ShowAimTarget.h"
 #include "core/EventManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanBone.h"
@@ -260,10 +262,26 @@ void ShooterAbility::UpdateLookTarget() {
   if (!camera) return;
   const Transform& t = camera->GetTransform();
   aimPos = t.Position() + t.Forward() * kAimFarPoint;
+  bool on_target = false;
   if (PhysicsWorld* physics = PhysicsWorld::Of(GetEngine())) {
     RaycastHit hit;
-    if (physics->Raycast(t.Position(), t.Forward(), hit, kAimRayLength, aimLayers, QueryTriggers::Ignore))
+    if (physics->Raycast(t.Position(), t.Forward(), hit, kAimRayLength, aimLayers, QueryTriggers::Ignore)) {
       aimPos = hit.point;
+      on_target = hit.game_object && hit.game_object->GetComponent<IHitable>();
+    }
+  }
+  if (on_target || lockOnRange <= 0.0f) return;
+  const Transform& body = c->Body();
+  const Vec3 facing = Normalized(Vec3(body.Forward().x, 0.0f, body.Forward().z));
+  float best = lockOnRange * lockOnRange;
+  for (GameObject* target : AimTarget::WithTag("Enemy")) {
+    const Vec3 to = target->GetTransform().Position() - body.Position();
+    const Vec3 flat(to.x, 0.0f, to.z);
+    const float d2 = SqrLength(flat);
+    if (d2 <= 0.0f || d2 >= best) continue;
+    if (Dot(Normalized(flat), facing) < lockOnCosine) continue;
+    best = d2;
+    aimPos = target->GetTransform().Position() + Vec3(0.0f, lockOnHeight, 0.0f);
   }
 }
 

@@ -40,6 +40,12 @@ class ShooterAbility : public CharacterAbility {
   Vec3 aimPos{0.0f};
   // What the camera's aim ray sees (content): the robot's own layer is left out.
   std::uint32_t aimLayers = kAllLayers & ~(1u << 2);
+  // Lock-on (content; a range of 0 turns it off): when the crosshair is on nothing hitable, the gun takes
+  // the nearest lock-on target tagged "Enemy" within the range and the cone in front of the robot, aiming
+  // at its chest. A giant robot's crosshair otherwise passes over the heads of soldiers at its feet.
+  float lockOnRange = 0.0f;
+  float lockOnCosine = 0.94f;   // about 20 degrees either side of the robot's facing
+  float lockOnHeight = 1.1f;    // metres above the target's position
 
   ~ShooterAbility() override;
 

@@ -492,8 +492,8 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   gm.PlayerCamera = camera.GetRef();
   gm.EnergyShield = player.GetTransform().Find("EnergyShield")->Owner().GetRef();
   gm.plzRotate = face.GetRef();
-  // The robot carries no guns yet, only the sword in slot 0: it starts bare-handed.
-  gm.StartingGun = -1;
+  // The run starts with the rifle in hand (slot 2, after the sword and the SMG).
+  gm.StartingGun = GameManager::kStartingGun;
   // Roaming soldiers fill the streets around the player.
   AddEnemyWaves(scene, gm, player);
   BuildInterface(scene, gm);

@@ -211,7 +211,7 @@ struct GunSpec {
 // Damage per pellet; a soldier falls to any hit (its health counts hits, not amounts).
 constexpr GunSpec kGunSpecs[kGunCount] = {
     {"SMG", kSmgSlot, 20.0f, 0.08f, 40.0f, 250.0f, 2.5f, 1.0f, true, 0.0f, 1.0f, {0.2f, 0.2f, 0.25f, 1.0f}, -0.08f, 0.04f},
-    {"Rifle", kRifleSlot, 35.0f, 0.15f, 30.0f, 100.0f, 0.6f, 1.0f, true, 0.0f, 1.6f, {0.25f, 0.3f, 0.2f, 1.0f}, -0.15f, 0.06f},
+    {"Rifle", kRifleSlot, 35.0f, 0.3f, 30.0f, 100.0f, 0.6f, 1.0f, true, 0.0f, 1.6f, {0.25f, 0.3f, 0.2f, 1.0f}, -0.15f, 0.06f},
     {"Shotgun", kShotgunSlot, 25.0f, 0.7f, 8.0f, 40.0f, 6.0f, 8.0f, true, 0.0f, 1.4f, {0.35f, 0.22f, 0.12f, 1.0f}, -0.3f, 0.15f},
     {"RocketLauncher", kRocketSlot, 0.0f, 1.2f, 1.0f, 12.0f, 0.0f, 1.0f, false, 1.5f, 2.0f, {0.3f, 0.35f, 0.3f, 1.0f}, -0.35f, 0.12f},
 };
@@ -339,6 +339,7 @@ void AddRobotGuns(Scene& scene, GameObject& robot, RobotController& controller) 
   const std::uint32_t rays = RangedWeapon::kDefaultRayLayers & ~(1u << kPlayerLayer) & ~(1u << kPlayerProjectileLayer);
   ShooterAbility& shooter = robot.AddComponent<ShooterAbility>();
   shooter.aimLayers = rays;
+  shooter.lockOnRange = 25.0f;
   controller.allAbilities.push_back(RefOf<CharacterAbility>(shooter));
 
   Transform* hand = nullptr;

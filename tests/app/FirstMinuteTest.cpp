@@ -50,7 +50,7 @@ std::vector<std::string> FirstMinuteComplaints(const std::vector<json>& trace) {
 }
 
 // The consent screen (accepted), the splash, the menu through its catalogues and mode screen, then the
-// city: a walk, a sprint, a turn, a fight with both attack buttons, a jump, and a death that runs on to the
+// city: a walk, a sprint, a turn, a fight with the rifle and with the punch button, a jump, and a death that runs on to the
 // failed screen.
 constexpr const char* kFirstMinuteScript =
     "0.5 click AcceptButton\n15.0 click PlayButton\n15.3 click SelectButton\n15.6 click SelectButton\n"
@@ -59,7 +59,8 @@ constexpr const char* kFirstMinuteScript =
     "27.7 axis Vertical 0\n"
     "29.2 cmd teleport-near Enemy 3\n29.3 cmd face-nearest Enemy\n29.4 press Fire1\n"
     "34.2 cmd teleport-near Enemy 3\n34.3 cmd face-nearest Enemy\n38.2 release Fire1\n"
-    "38.7 press MeeleButton\n39.2 cmd teleport-near Enemy 3\n39.3 cmd face-nearest Enemy\n44.2 release MeeleButton\n"
+    // The rifle clears the street of its few soldiers; the punches wait for the next ones to arrive.
+    "38.7 press MeeleButton\n46.2 cmd teleport-near Enemy 3\n46.3 cmd face-nearest Enemy\n48.0 release MeeleButton\n"
     "45.2 press Jump\n45.4 release Jump\n"
     "48.2 cmd damage 5000\n49.2 axis Vertical 1\n49.2 press Fire1\n49.2 press MeeleButton\n"
     "58.2 quit\n";

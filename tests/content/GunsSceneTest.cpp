@@ -10,6 +10,7 @@
 #include "combat/AmmoCounter.h"
 #include "combat/GunInventory.h"
 #include "combat/IHitable.h"
+#include "combat/ShowAimTarget.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/runtime/Transform.h"
 #include "tests/content/GameplayWorld.h"
@@ -30,6 +31,7 @@ GunsSceneTarget& GunsSceneDummy(GameplayWorld& w, const char* name, Vec3 at) {
   o.SetTag("Enemy");
   o.GetTransform().SetPosition(at);
   o.AddComponent<CapsuleCollider>(0.5f, 2.0f).SetCenter({0.0f, 1.0f, 0.0f});
+  o.AddComponent<AimTarget>();
   return o.AddComponent<GunsSceneTarget>();
 }
 
@@ -61,12 +63,25 @@ TEST(GunsSceneTest, HoldingFireOnATargetHitsItEmptiesTheMagazineAndReloads) {
   w.world.StepSeconds(1.0);
   EXPECT_GT(target.hits, 2);
   EXPECT_LT(GunsSceneNumber(w.State("ammo")), 30.0);
-  // Thirty rounds at 0.15 s, then the reload state refills the magazine from the reserve.
-  w.world.StepSeconds(5.0);
+  // Thirty rounds at 0.3 s, then the reload state refills the magazine from the reserve.
+  w.world.StepSeconds(9.0);
   w.engine().Input().SetButton("Fire1", false);
   w.world.StepSeconds(1.5);
   EXPECT_GE(GunsSceneNumber(w.State("ammo")), 28.0);
   EXPECT_FALSE(w.world.log.Contains("no pool"));
+}
+
+TEST(GunsSceneTest, FacingASoldierAtTheRobotsFeetLocksTheGunOnIt) {
+  GameplayWorld w;
+  w.Start();
+  w.world.Step(30);
+  const Vec3 at = w.Find("Player")->GetTransform().Position();
+  GunsSceneTarget& target = GunsSceneDummy(w, "Dummy", at + Vec3(0.0f, 0.0f, 4.0f));
+  w.world.Step(2);
+  ASSERT_TRUE(w.Run("face-nearest", {"Enemy"}));
+  w.engine().Input().SetButton("Fire1", true);
+  w.world.StepSeconds(1.5);
+  EXPECT_GT(target.hits, 2);
 }
 
 TEST(GunsSceneTest, TheGunScreenPausesAndSelectingChangesTheGun) {
