@@ -129,13 +129,20 @@ void BM_GameplayFrame_RifleAndRockets(benchmark::State& state) {
     if (frames % 60 == 0) GunsLaunchRocket(*run.player);
   }
   GunsObjectWatch watch;
+  int stopped = 0;
   for (auto _ : state) {
     engine.Tick(kGunsFrame);
-    if (++frames % 60 == 0) GunsLaunchRocket(*run.player);
+    // Like the player's buttons, nothing is fired while the game is stopped (a forced ad, closed at once).
+    if (++frames % 60 == 0 && engine.GetTime().TimeScale() > 0.0f) GunsLaunchRocket(*run.player);
+    if (engine.GetTime().TimeScale() <= 0.0f) {
+      ++stopped;
+      engine.SetTimeScale(1.0f);  // the player closes the ad and fights on
+    }
     watch.Sample(engine, frames);
   }
   state.counters["soldiers"] = run.soldiers;
   state.counters["objects_growth"] = watch.Growth();
+  state.counters["stopped_frames"] = stopped;
 }
 BENCHMARK(BM_GameplayFrame_RifleAndRockets)->Unit(benchmark::kMillisecond)->Iterations(10000);
 
@@ -153,13 +160,19 @@ void BM_GameplayFrame_ThunderEverySecond(benchmark::State& state) {
     if (frames % 60 == 0 && thunder) thunder->CastDamage();
   }
   GunsObjectWatch watch;
+  int stopped = 0;
   for (auto _ : state) {
     engine.Tick(kGunsFrame);
-    if (++frames % 60 == 0 && thunder) thunder->CastDamage();
+    if (++frames % 60 == 0 && thunder && engine.GetTime().TimeScale() > 0.0f) thunder->CastDamage();
+    if (engine.GetTime().TimeScale() <= 0.0f) {
+      ++stopped;
+      engine.SetTimeScale(1.0f);  // the player closes the ad and fights on
+    }
     watch.Sample(engine, frames);
   }
   state.counters["soldiers"] = run.soldiers;
   state.counters["objects_growth"] = watch.Growth();
+  state.counters["stopped_frames"] = stopped;
 }
 BENCHMARK(BM_GameplayFrame_ThunderEverySecond)->Unit(benchmark::kMillisecond)->Iterations(10000);
 
