@@ -56,7 +56,11 @@ void ScriptPlayer::Click(const ScriptCommand& command) {
   const std::string where = " (script line " + std::to_string(command.line) + ")";
   GameObject* object = engine_.FindObject(command.name);
   if (!object) {
-    engine_.GetLog().Error("Script: click: no active object named " + command.name + where);
+    // A hidden button (or one in a hidden group) is not on screen: a player could not press it either.
+    if (engine_.FindObject(command.name, true))
+      engine_.GetLog().Info("Script: click: " + command.name + " is not on screen; nothing happens" + where);
+    else
+      engine_.GetLog().Error("Script: click: no active object named " + command.name + where);
     return;
   }
   for (const auto& component : object->Components()) {

@@ -18,6 +18,7 @@
 #include "content/robot/RobotFigure.h"
 #include "content/robot/RobotPowers.h"
 #include "content/GunHud.h"
+#include "content/vehicles/PlayerForms.h"
 #include "core/GameManager.h"
 #include "core/HandleGamePlayButtons.h"
 #include "core/HudShortcut.h"
@@ -505,6 +506,7 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   AddRobotCombatControls(scene, *gm.RobotControls.Get(), player, gm);
   AddRobotPowerControls(scene, *gm.RobotControls.Get(), player);
   AddGunHud(scene, *gm.UserInterface.Get(), *gm.RobotControls.Get(), player, camera, gm);
+  AddPlayerForms(scene, gm, player);
   if (HandleGamePlayButtons* buttons = player.GetComponent<HandleGamePlayButtons>())
     for (Button* button : {gm.GroundSmashButton.Get(), gm.EnergyLightningButton.Get()})
       if (button) buttons->abilitiesButtons.push_back(button->Owner().GetRef());

@@ -97,6 +97,7 @@ void GameManager::OnStart() {
   }
   PlayerRobotMode = true;
   AudioListener::SetVolume(GetEngine(), 1.0f);
+  CheckFormReferences();
 }
 
 void GameManager::OnUpdate() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Math.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 
@@ -122,6 +123,18 @@ class GameManager : public Component {
   int QuestKillCount = 0;
   int WaveKillCount = 0;
 
+  // Form changes (GameManagerForms.cpp): the button group of each form, the particles, the videos and the
+  // parked car's blocking volume.
+  static constexpr float kTransformationCooldown = 2.5f;  // seconds with every button group hidden
+  static constexpr float kTransformationParticlesTime = 1.0f;
+  Ref<GameObject> RobotTransformationButtons, CarTransformationButtons, FlyingCarTransformationButtons,
+      PantharTransformationButtons;
+  Ref<GameObject> TransformationParticles;
+  Vec3 TransformationParticlesPosNew{0.0f};
+  Ref<GameObject> CanvasTransformation, Robot2CarVideo, Robot2HorseVideo, Horse2RobotVideo, Car2RobotVideo,
+      Robot2CarRender, Robot2HorseRender, Horse2RobotRender, Car2RobotRender;
+  Ref<GameObject> CarStopCollider;
+
   GameManager();
   ~GameManager() override;
 
@@ -197,6 +210,38 @@ class GameManager : public Component {
   // The index of the second-smallest value (not the smallest); 0 for fewer than two values.
   static int GetIndexOfLowestValue(const std::vector<float>& arr);
 
+  // Form changes. None checks the current form: the visible button group decides what the player can do.
+  void TransformRobotToCar();
+  void TransformRobotToFlyingCar();
+  void TransformRobotToHorse();
+  void TransformCarToRobot();
+  void TransformCarToFlyingCar();
+  void TransformCarToHorse();
+  void TransformFlyingCarToRobot();
+  void TransformFlyingCarToCar();
+  void TransformFlyingCarToHorse();
+  void TransformHorseToRobot();
+  void TransformHorseToCar();
+  void TransformHorseToFlyingCar();
+  void TransformRobotToCarTutorial();
+  void TransformCarToFlyingCarTutorial();
+  void TransformFlyingCarToRobotTutorial();
+  void TransformCarToHorseTutorial();
+  void ActivateRobotTransformationButtons();
+  void ActivateCarTransformationButtons();
+  void ActivateFlyingCarTransformationButtons();
+  void ActivatePantharTransformationButtons();
+  void TurnOffTransformationParticles();
+  void DelayDeactiveVideo();
+  void MakeRigidBodyOnOff(bool onOff);
+  void LockFlyingCarCamera(float UnlockTime);
+  void UnlockFlyingCarCamera();
+  void NosPressed(bool nosOn);
+  void SpawnFlyingEnemies();
+  // Logs each reference the form changes need that the scene did not wire; run once at scene start.
+  void CheckFormReferences();
+  struct FormChange;  // one row of the change table
+
   // The tuning maximum of health, from the remote game data.
   int PlayerHealth() const;
 
@@ -216,6 +261,12 @@ class GameManager : public Component {
   std::vector<std::string> ShownScreens() const;
 
   SequenceHandle show_ads_;
+  // Form changes.
+  void RunFormChange(const FormChange& change);
+  void CancelPendingTransformationButtons();
+  Sequence wfsActivateFlyingCarTransformationButtons();
+  Sequence wfsTurnOffTransformationParticles();
+  SequenceHandle activate_flying_buttons_, particles_off_;
 };
 
 }  // namespace mc

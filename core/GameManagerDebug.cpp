@@ -308,6 +308,30 @@ void GameManager::RegisterTraceState() {
         return StateValue(player ? player->GetTransform().Position() : Vec3(0.0f));
       },
       life);
+  state.Register(
+      "speed",
+      [this] {
+        GameObject* player = ActivePlayer.Get();
+        RigidBody* body = player ? player->GetComponent<RigidBody>() : nullptr;
+        return StateValue(body ? static_cast<double>(Length(Flat(body->Velocity()))) : 0.0);
+      },
+      life);
+  state.Register(
+      "height",
+      [this] {
+        GameObject* player = ActivePlayer.Get();
+        PhysicsWorld* physics = PhysicsWorld::Of(GetEngine());
+        if (!player || !physics) return StateValue(0.0);
+        // The first solid below that is not part of the player itself.
+        const Vec3 at = player->GetTransform().Position();
+        for (const RaycastHit& hit : physics->RaycastAll(at + Vec3(0.0f, 0.5f, 0.0f), Vec3(0.0f, -1.0f, 0.0f),
+                                                         kGroundProbeHeight, kAllLayers, QueryTriggers::Ignore)) {
+          if (!hit.game_object || hit.game_object->GetTransform().IsChildOf(player->GetTransform())) continue;
+          return StateValue(static_cast<double>(at.y - hit.point.y));
+        }
+        return StateValue(static_cast<double>(kGroundProbeHeight));
+      },
+      life);
 }
 
 std::vector<std::string> GameManager::ShownScreens() const {

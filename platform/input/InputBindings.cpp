@@ -74,6 +74,19 @@ constexpr std::pair<const char*, const char*> kDefaultButtons[] = {
     {"GunNext", "Right"},
     {"GunPrevious", "Left"},
     {"GunSelect", "Return"},
+    // Form changes (each clicks its button while that button is on screen), and the vehicle forms.
+    {"ToRobot", "F5"},
+    {"ToCar", "F6"},
+    {"ToFlyingCar", "F7"},
+    {"ToHorse", "F8"},
+    {"Nitro", "Left Shift,Gamepad:RightShoulder"},
+    {"Handbrake", "Space,Gamepad:B"},
+    {"CarFireBall", "T,Gamepad:Y"},
+    {"CarRadio", "U"},
+    {"HorseAction", "Mouse:Left,Gamepad:X"},
+    {"HorseJump", "Space,Gamepad:A"},
+    {"HorseStomp", "Mouse:Right,Gamepad:LeftTrigger"},
+    {"HorseRun", "Left Shift,Gamepad:LeftStick"},
 };
 
 constexpr std::pair<const char*, const char*> kDefaultAxes[] = {

@@ -124,7 +124,8 @@ TEST_F(AppScriptPlayer, ClickReachesTheFirstClickableOfTheActiveObject) {
   EXPECT_EQ(locked.clicks, 1);
   EXPECT_TRUE(world.log.Contains("Locked refused the click"));
   EXPECT_EQ(hidden.clicks, 0);
-  EXPECT_TRUE(world.log.Contains("no active object named Hidden"));
+  EXPECT_TRUE(world.log.Contains("Hidden is not on screen; nothing happens (script line 4)"));
+  EXPECT_FALSE(world.log.Contains("no active object named Hidden"));
   EXPECT_TRUE(world.log.Contains("Label has nothing clickable"));
   EXPECT_TRUE(world.log.Contains("no active object named Nowhere (script line 6)"));
 }

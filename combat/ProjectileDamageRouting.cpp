@@ -1,0 +1,76 @@
+// ProjectileDamageRouting: tag to health class, for direct hits and blasts.
+#include "combat/ProjectileDamageRouting.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "city/CutMeshOnDeath.h"
+#include "city/EnemyHealth.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Transform.h"
+
+namespace mc {
+
+namespace {
+constexpr std::string_view kRoutedTags[] = {"Enemy", "Dragon", "TrafficCar", "NPC", "FlyingEnemy", "Police",
+                                            "BossEnemy"};
+}  // namespace
+
+GameObject* ProjectileDamageRouting::RoutedTarget(GameObject& struck) {
+  for (Transform* t = &struck.GetTransform(); t; t = t->Parent())
+    for (std::string_view tag : kRoutedTags)
+      if (t->Owner().CompareTag(tag)) return &t->Owner();
+  return nullptr;
+}
+
+void ProjectileDamageRouting::NoHealthClass(const GameObject& target) {
+  // Once per object name, so a stream of bullets does not flood the log.
+  static std::set<std::string> reported;
+  if (!reported.insert(target.Name()).second) return;
+  GetLog().Warning("ProjectileDamageRouting: " + target.Name() + " is tagged " + target.Tag() +
+                   " but has no health to damage");
+}
+
+void ProjectileDamageRouting::RouteNormalDamage(GameObject& struck) {
+  GameObject* target = RoutedTarget(struck);
+  if (!target) return;
+  if (target->CompareTag("Enemy")) {
+    if (EnemyHealth* health = target->GetComponent<EnemyHealth>()) {
+      health->DealDamage(kDirectHitDamage);
+    } else if (CutMeshOnDeath* cut = target->GetComponent<CutMeshOnDeath>()) {
+      cut->TakeDamage(static_cast<float>(isBullet ? BulletDamege : mizzileDemage));
+    } else {
+      NoHealthClass(*target);
+    }
+  } else if (target->CompareTag("Dragon")) {
+    if (EnemyHealth* health = target->GetComponent<EnemyHealth>())
+      health->DealDamage(kDirectHitDamage);
+    else
+      NoHealthClass(*target);
+  }
+}
+
+void ProjectileDamageRouting::RouteExplosionDamage(GameObject& struck) {
+  GameObject* target = RoutedTarget(struck);
+  if (!target || std::find(blasted_.begin(), blasted_.end(), target) != blasted_.end()) return;
+  blasted_.push_back(target);
+  if (target->CompareTag("Enemy")) {
+    if (EnemyHealth* health = target->GetComponent<EnemyHealth>()) {
+      health->DealDamage(static_cast<int>(health->Health));
+    } else if (CutMeshOnDeath* cut = target->GetComponent<CutMeshOnDeath>()) {
+      cut->TakeDamage(static_cast<float>(isBullet ? BulletDamege : mizzileDemage));
+    } else {
+      NoHealthClass(*target);
+    }
+  } else if (target->CompareTag("Dragon")) {
+    if (EnemyHealth* health = target->GetComponent<EnemyHealth>())
+      health->DealDamage(kDragonBlastDamage);
+    else
+      NoHealthClass(*target);
+  }
+}
+
+}  // namespace mc
