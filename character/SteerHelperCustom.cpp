@@ -30,8 +30,16 @@ Sequence SteerHelperCustom::AirTimer() {
 void SteerHelperCustom::OnPhysicsStep() {
   PhysicsWorld* physics = PhysicsWorld::Of(GetEngine());
   if (!physics) return;
-  const bool hit = physics->Raycast(GetTransform().Position(), Vec3(0.0f, -1.0f, 0.0f), rayHeight, kAllLayers,
-                                    QueryTriggers::Ignore);
+  // Every layer counts as ground, except the car's own volumes. The ray starts a little above the car's
+  // origin, which sits at its wheels' contact patch and so on (or just in) the road.
+  bool hit = false;
+  const Vec3 from = GetTransform().Position() + GetTransform().Up() * kRayLift;
+  for (const RaycastHit& h : physics->RaycastAll(from, Vec3(0.0f, -1.0f, 0.0f), rayHeight,
+                                                 kAllLayers, QueryTriggers::Ignore))
+    if (h.game_object && !h.game_object->GetTransform().IsChildOf(GetTransform())) {
+      hit = true;
+      break;
+    }
   if (hit) {
     onGround = true;
     if (timer_running_) {

@@ -12,6 +12,7 @@ class RigidBody;
 
 class SteerHelperCustom : public Component {
  public:
+  static constexpr float kRayLift = 1.0f;  // metres above the car's origin where the ground ray starts
   Ref<RigidBody> rb;
   bool onGround = true;
   int Threshold = 5;

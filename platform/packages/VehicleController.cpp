@@ -226,7 +226,10 @@ void VehicleController::OnUpdate() {
   for (int i = 0; i < vehicle.getNumWheels() && static_cast<size_t>(i) < wheels.size(); ++i) {
     Transform* visual = wheels[static_cast<size_t>(i)].visual.Get();
     if (!visual) continue;
+    // Bullet's pose update also clears the wheel's contact flag; the flag belongs to the last step.
+    const bool in_contact = vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact;
     vehicle.updateWheelTransform(i, true);
+    vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact = in_contact;
     const btTransform& pose = vehicle.getWheelInfo(i).m_worldTransform;
     visual->SetPositionAndRotation(physics_detail::ToVec3(pose.getOrigin()),
                                    physics_detail::ToQuat(pose.getRotation()));
