@@ -9,6 +9,7 @@
 #include "character/FlightSystem.h"
 #include "character/FlightView.h"
 #include "combat/SmashCollider.h"
+#include "content/city/CityGenerator.h"
 #include "content/robot/Robot.h"
 #include "content/vehicles/FormsParts.h"
 #include "content/vehicles/VehicleGear.h"
@@ -45,6 +46,8 @@ namespace mc {
 namespace {
 
 constexpr Vec4 kFormsSky{0.53f, 0.72f, 0.92f, 1.0f};
+// What pulls a chase camera in front of it: plain props, the ground and the buildings.
+constexpr std::uint32_t kFormsCameraWalls = (1u << 0) | (1u << kGroundLayer) | (1u << kBuildingsLayer);
 
 std::shared_ptr<Material> FormsPaint(const char* name, Vec4 colour, Vec4 emission = Vec4(0.0f)) {
   auto m = std::make_shared<Material>(name, colour);
@@ -505,6 +508,7 @@ void AddPlayerForms(Scene& scene, GameManager& gm, GameObject& robot) {
   GameObject& car_rig = scene.CreateObject("CarCamera");
   VehicleCamera& chase = car_rig.AddComponent<VehicleCamera>();
   chase.playerCar = FormsTransformRef(car);
+  chase.cullingLayer = kFormsCameraWalls;
   AddCarCameraBoost(car_rig, car);
   FormsCamera(scene, "CarCameraView", &car_rig);
 
@@ -519,6 +523,7 @@ void AddPlayerForms(Scene& scene, GameManager& gm, GameObject& robot) {
   follow.TPSDistance = 9.0f;
   follow.TPSHeight = 4.5f;
   follow.TPSLookHeight = 2.0f;
+  follow.cullingLayer = kFormsCameraWalls;
 
   for (GameObject* o : {&car, &craft, &horse, &car_rig, &fly_camera, &horse_camera}) o->SetActive(false);
 

@@ -17,9 +17,9 @@ struct PlayerFormsTuning {
   static constexpr float kCarTrack = 1.95f;          // metres between left and right wheels
   static constexpr float kFlyingCarSpeedMax = 25.0f;
   static constexpr float kFlyingCarCruise = 10.0f;  // settingSpeed
-  // Degrees per physics step at a full stick; with the levelling pull they settle at a climb of about 15
+  // Degrees per physics step at a full stick; with the levelling pull they settle at a climb of about 30
   // degrees and a bank of about 30, instead of looping.
-  static constexpr float kFlyingCarPitchRate = 0.6f;
+  static constexpr float kFlyingCarPitchRate = 1.2f;
   static constexpr float kFlyingCarRollRate = 0.6f;
   static constexpr float kHorseSpeed = 9.0f;        // m/s at a full stick
   static constexpr float kHorseTurnSpeed = 1.2f;    // x 100 degrees per second at a full stick

@@ -3,10 +3,16 @@
 
 #include <cmath>
 
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 
 namespace mc {
+
+namespace {
+constexpr float kWallMargin = 0.4f;  // metres kept between the camera and a wall behind the car
+}  // namespace
 
 void VehicleCamera::OnEnable() { Snap(); }
 
@@ -31,9 +37,19 @@ void VehicleCamera::Place(float dt, bool snap) {
   const Vec3 behind = Euler(0.0f, yaw_, 0.0f) * axis::Forward * -TPSDistance;
   Vec3 position = car->Position() + behind;
   position.y = height_;
+  const Vec3 look_at = car->Position() + Vec3(0.0f, TPSLookHeight, 0.0f);
+  if (cullingLayer != 0)
+    if (PhysicsWorld* physics = PhysicsWorld::Of(GetEngine())) {
+      const Vec3 back = position - look_at;
+      const float reach = Length(back);
+      RaycastHit hit;
+      if (reach > 0.01f &&
+          physics->Raycast(look_at, back / reach, hit, reach + kWallMargin, cullingLayer, QueryTriggers::Ignore))
+        position = look_at + back / reach * std::max(hit.distance - kWallMargin, 0.5f);
+    }
   Transform& self = GetTransform();
   self.SetPosition(position);
-  const Vec3 look = car->Position() + Vec3(0.0f, TPSLookHeight, 0.0f) - position;
+  const Vec3 look = look_at - position;
   if (SqrLength(look) > 1e-6f) self.SetRotation(LookRotation(look));
 }
 

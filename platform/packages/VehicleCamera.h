@@ -2,6 +2,8 @@
 // and height, swings round behind it as it turns, and looks a little above the car.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/math/Math.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
@@ -16,6 +18,8 @@ class VehicleCamera : public Component {
   float TPSLookHeight = 1.2f;
   float TPSRotationDamping = 3.0f;
   float TPSHeightDamping = 5.0f;
+  // Layers that stand between the car and the camera (walls): the camera comes in front of them. 0: none.
+  std::uint32_t cullingLayer = 0;
 
   void OnEnable() override;
   void OnLateUpdate() override;
