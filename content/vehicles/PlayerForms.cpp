@@ -13,7 +13,7 @@
 #include "content/robot/Robot.h"
 #include "content/vehicles/FormsParts.h"
 #include "content/vehicles/VehicleGear.h"
-#include "core/ButtonKeyShortcut.h"
+#include "core/HudShortcut.h"
 #include "core/GameManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
@@ -399,7 +399,7 @@ GameObject& FormsGroup(Scene& scene, GameManager& gm, GameObject& parent, const 
     FormsRect(o, {1.0f, 1.0f}, {-90.0f, y}, {150.0f, 52.0f});
     o.AddComponent<Image>().SetColor({0.2f, 0.75f, 0.95f, 0.9f});
     o.AddComponent<Button>().AddListener(&gm, spec.change);
-    o.AddComponent<ButtonKeyShortcut>().buttonName = spec.key;
+    o.AddComponent<HudShortcut>().buttonName = spec.key;
     FormsCaption(scene, o, spec.caption, {1.0f, 1.0f, 1.0f, 1.0f});
     y -= 62.0f;
   }

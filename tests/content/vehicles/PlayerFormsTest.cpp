@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "character/BullController.h"
-#include "core/ButtonKeyShortcut.h"
+#include "core/HudShortcut.h"
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -41,7 +41,7 @@ TEST(PlayerFormsContentTest, GroupsHoldTheChangesAllowedFromTheirForm) {
 
   // Every key the content names is bound by default, and every on-screen control writes a bound name.
   const InputBindings bindings = InputBindings::Defaults();
-  for (ButtonKeyShortcut* key : game.engine().FindAll<ButtonKeyShortcut>(true)) {
+  for (HudShortcut* key : game.engine().FindAll<HudShortcut>(true)) {
     const ButtonBinding* bound = bindings.FindButton(key->buttonName);
     ASSERT_NE(bound, nullptr) << key->buttonName;
     EXPECT_FALSE(bound->inputs.empty()) << key->buttonName;
@@ -51,6 +51,18 @@ TEST(PlayerFormsContentTest, GroupsHoldTheChangesAllowedFromTheirForm) {
     const ButtonBinding* bound = bindings.FindButton(name);
     ASSERT_NE(bound, nullptr) << name;
     EXPECT_FALSE(bound->inputs.empty()) << name;
+  }
+  // Within one form each physical control does one thing (the car's and the horse's share the robot's
+  // keys, which only the robot reads).
+  for (const std::vector<const char*>& form :
+       {std::vector<const char*>{"Nitro", "Handbrake", "CarFireBall", "CarRadio", "MachineGunFire", "MissileFire",
+                                 "ToRobot", "ToCar", "ToFlyingCar", "ToHorse"},
+        std::vector<const char*>{"HorseAction", "HorseJump", "HorseStomp", "HorseRun", "ToRobot", "ToCar",
+                                 "ToFlyingCar", "ToHorse"}}) {
+    std::set<std::pair<int, int>> used;
+    for (const char* name : form)
+      for (const ButtonInput& in : bindings.FindButton(name)->inputs)
+        EXPECT_TRUE(used.insert({static_cast<int>(in.kind), in.code}).second) << name << " shares a control";
   }
   std::set<std::string> panel_buttons;
   for (TouchButton* button : game.engine().FindAll<TouchButton>(true)) panel_buttons.insert(button->ButtonName());
