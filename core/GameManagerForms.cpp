@@ -23,7 +23,8 @@ namespace mc {
 
 using namespace game_manager_detail;
 
-namespace {
+// Named, not anonymous: GameManager::FormChange holds these.
+namespace forms_detail {
 
 enum class FormKind { Robot, Car, FlyingCar, Horse };
 
@@ -37,7 +38,12 @@ enum class FormTurn {
 enum class FormRoute { Unchanged, Off, On };
 enum class FormVideo { Never, Always, IfVideoOn };
 
-}  // namespace
+}  // namespace forms_detail
+
+using forms_detail::FormKind;
+using forms_detail::FormRoute;
+using forms_detail::FormTurn;
+using forms_detail::FormVideo;
 
 struct GameManager::FormChange {
   FormKind from;
@@ -54,23 +60,24 @@ struct GameManager::FormChange {
 
 namespace {
 
-using Change = GameManager::FormChange;
-constexpr FormKind R = FormKind::Robot, C = FormKind::Car, F = FormKind::FlyingCar, H = FormKind::Horse;
+using FormsRow = GameManager::FormChange;
+constexpr FormKind kFormRobot = FormKind::Robot, kFormCar = FormKind::Car, kFormFlying = FormKind::FlyingCar,
+                   kFormHorse = FormKind::Horse;
 
 // One row per change: release body, lift, rotation, map route, ungrounded, nav points, enemy spawner, video.
 struct FormsTable {
-  static constexpr Change kRobotToCar{R, C, true, 2, FormTurn::KeepPitchRollLocal, FormRoute::Unchanged, true, true, false, FormVideo::Always};
-  static constexpr Change kRobotToFlyingCar{R, F, true, 4, FormTurn::KeepPitchRoll, FormRoute::Unchanged, true, false, false, FormVideo::Never};
-  static constexpr Change kRobotToHorse{R, H, false, 2, FormTurn::KeepPitchRollLocal, FormRoute::Unchanged, false, true, true, FormVideo::IfVideoOn};
-  static constexpr Change kCarToRobot{C, R, true, 2, FormTurn::Unchanged, FormRoute::Unchanged, false, true, false, FormVideo::IfVideoOn};
-  static constexpr Change kCarToFlyingCar{C, F, true, 4, FormTurn::HeadingOnly, FormRoute::Off, true, false, false, FormVideo::Never};
-  static constexpr Change kCarToHorse{C, H, false, 2, FormTurn::Unchanged, FormRoute::Unchanged, false, true, true, FormVideo::Never};
-  static constexpr Change kFlyingCarToRobot{F, R, true, 2, FormTurn::HeadingOnly, FormRoute::On, false, true, false, FormVideo::Never};
-  static constexpr Change kFlyingCarToCar{F, C, true, 2, FormTurn::HeadingOnly, FormRoute::On, true, true, false, FormVideo::Never};
-  static constexpr Change kFlyingCarToHorse{F, H, false, 2, FormTurn::KeepPitchRoll, FormRoute::On, false, true, true, FormVideo::Never};
-  static constexpr Change kHorseToRobot{H, R, false, 2, FormTurn::Unchanged, FormRoute::Unchanged, false, true, true, FormVideo::IfVideoOn};
-  static constexpr Change kHorseToCar{H, C, false, 2, FormTurn::KeepPitchRollLocal, FormRoute::Unchanged, false, true, true, FormVideo::Never};
-  static constexpr Change kHorseToFlyingCar{H, F, false, 2, FormTurn::HeadingOnly, FormRoute::Off, false, false, false, FormVideo::Never};
+  static constexpr FormsRow kRobotToCar{kFormRobot, kFormCar, true, 2, FormTurn::KeepPitchRollLocal, FormRoute::Unchanged, true, true, false, FormVideo::Always};
+  static constexpr FormsRow kRobotToFlyingCar{kFormRobot, kFormFlying, true, 4, FormTurn::KeepPitchRoll, FormRoute::Unchanged, true, false, false, FormVideo::Never};
+  static constexpr FormsRow kRobotToHorse{kFormRobot, kFormHorse, false, 2, FormTurn::KeepPitchRollLocal, FormRoute::Unchanged, false, true, true, FormVideo::IfVideoOn};
+  static constexpr FormsRow kCarToRobot{kFormCar, kFormRobot, true, 2, FormTurn::Unchanged, FormRoute::Unchanged, false, true, false, FormVideo::IfVideoOn};
+  static constexpr FormsRow kCarToFlyingCar{kFormCar, kFormFlying, true, 4, FormTurn::HeadingOnly, FormRoute::Off, true, false, false, FormVideo::Never};
+  static constexpr FormsRow kCarToHorse{kFormCar, kFormHorse, false, 2, FormTurn::Unchanged, FormRoute::Unchanged, false, true, true, FormVideo::Never};
+  static constexpr FormsRow kFlyingCarToRobot{kFormFlying, kFormRobot, true, 2, FormTurn::HeadingOnly, FormRoute::On, false, true, false, FormVideo::Never};
+  static constexpr FormsRow kFlyingCarToCar{kFormFlying, kFormCar, true, 2, FormTurn::HeadingOnly, FormRoute::On, true, true, false, FormVideo::Never};
+  static constexpr FormsRow kFlyingCarToHorse{kFormFlying, kFormHorse, false, 2, FormTurn::KeepPitchRoll, FormRoute::On, false, true, true, FormVideo::Never};
+  static constexpr FormsRow kHorseToRobot{kFormHorse, kFormRobot, false, 2, FormTurn::Unchanged, FormRoute::Unchanged, false, true, true, FormVideo::IfVideoOn};
+  static constexpr FormsRow kHorseToCar{kFormHorse, kFormCar, false, 2, FormTurn::KeepPitchRollLocal, FormRoute::Unchanged, false, true, true, FormVideo::Never};
+  static constexpr FormsRow kHorseToFlyingCar{kFormHorse, kFormFlying, false, 2, FormTurn::HeadingOnly, FormRoute::Off, false, false, false, FormVideo::Never};
 };
 
 const char* FormEventName(FormKind form) {
@@ -106,12 +113,12 @@ FormRefs FormsOf(const GameManager& gm, FormKind form) {
   return {gm.RobotPlayer, gm.RobotPlayer, gm.RobotCamera, gm.RobotControls, gm.RobotTransformationButtons};
 }
 
-void SetFlightController(const Ref<GameObject>& craft, bool enabled) {
+void FormsSetFlightController(const Ref<GameObject>& craft, bool enabled) {
   if (GameObject* o = craft.Get())
     if (FlightSystem* flight = o->GetComponent<FlightSystem>()) flight->SetEnabled(enabled);
 }
 
-void TurnNewForm(Transform& to, const Transform& from, FormTurn turn) {
+void FormsTurnNew(Transform& to, const Transform& from, FormTurn turn) {
   switch (turn) {
     case FormTurn::KeepPitchRollLocal: {
       const Vec3 own = EulerAngles(to.LocalRotation());
@@ -129,7 +136,7 @@ void TurnNewForm(Transform& to, const Transform& from, FormTurn turn) {
 }
 
 // The camera a form's minimap and indicator use: the car's sits on a child of its camera object.
-void ShowNamedGroup(const Ref<GameObject>& group) { Show(group, true); }
+void FormsShowGroup(const Ref<GameObject>& group) { Show(group, true); }
 
 }  // namespace
 
@@ -161,10 +168,10 @@ void GameManager::RunFormChange(const FormChange& change) {
   if (source && placed) {
     Transform& t = placed->GetTransform();
     t.SetPosition(source->GetTransform().Position() + Vec3(0.0f, change.lift, 0.0f));
-    TurnNewForm(t, source->GetTransform(), change.turn);
+    FormsTurnNew(t, source->GetTransform(), change.turn);
   }
-  if (change.to == FormKind::FlyingCar) SetFlightController(FlyingCarPlayer, true);
-  if (change.from == FormKind::FlyingCar) SetFlightController(FlyingCarPlayer, false);
+  if (change.to == FormKind::FlyingCar) FormsSetFlightController(FlyingCarPlayer, true);
+  if (change.from == FormKind::FlyingCar) FormsSetFlightController(FlyingCarPlayer, false);
 
   Show(to.shown, true);
   Show(to.camera, true);
@@ -241,11 +248,11 @@ void GameManager::TransformHorseToFlyingCar() { RunFormChange(FormsTable::kHorse
 
 namespace {
 
-void PlaceTutorialForm(GameObject* from, GameObject* to, FormTurn turn) {
+void FormsPlaceTutorial(GameObject* from, GameObject* to, FormTurn turn) {
   if (!from || !to) return;
   Transform& t = to->GetTransform();
   t.SetPosition(from->GetTransform().Position() + Vec3(0.0f, 2.0f, 0.0f));
-  TurnNewForm(t, from->GetTransform(), turn);
+  FormsTurnNew(t, from->GetTransform(), turn);
 }
 
 }  // namespace
@@ -254,7 +261,7 @@ void GameManager::TransformRobotToCarTutorial() {
   Show(Crosshair, false);
   Show(RobotControls, false);
   Show(RobotPlayer, false);
-  PlaceTutorialForm(RobotPlayer.Get(), CarPlayer.Get(), FormTurn::KeepPitchRollLocal);
+  FormsPlaceTutorial(RobotPlayer.Get(), CarPlayer.Get(), FormTurn::KeepPitchRollLocal);
   Show(CarPlayer, true);
   Show(CarCamera, true);
   Show(RobotCamera, false);
@@ -270,8 +277,8 @@ void GameManager::TransformRobotToCarTutorial() {
 void GameManager::TransformCarToFlyingCarTutorial() {
   Show(CarControls, false);
   Show(CarPlayer, false);
-  PlaceTutorialForm(CarPlayer.Get(), FlyingCarPlayer.Get(), FormTurn::HeadingOnly);
-  SetFlightController(FlyingCarPlayer, true);
+  FormsPlaceTutorial(CarPlayer.Get(), FlyingCarPlayer.Get(), FormTurn::HeadingOnly);
+  FormsSetFlightController(FlyingCarPlayer, true);
   Show(FlyingCarPlayer, true);
   Show(FlyingCarCamera, true);
   Show(CarCamera, false);
@@ -289,8 +296,8 @@ void GameManager::TransformCarToFlyingCarTutorial() {
 void GameManager::TransformFlyingCarToRobotTutorial() {
   Show(FlyingCarControls, false);
   Show(FlyingCarPlayer, false);
-  PlaceTutorialForm(FlyingCarPlayer.Get(), RobotPlayer.Get(), FormTurn::Unchanged);
-  SetFlightController(FlyingCarPlayer, false);
+  FormsPlaceTutorial(FlyingCarPlayer.Get(), RobotPlayer.Get(), FormTurn::Unchanged);
+  FormsSetFlightController(FlyingCarPlayer, false);
   Show(RobotPlayer, true);
   Show(RobotCamera, true);
   Show(FlyingCarCamera, false);
@@ -307,7 +314,7 @@ void GameManager::TransformFlyingCarToRobotTutorial() {
 void GameManager::TransformCarToHorseTutorial() {
   Show(CarControls, false);
   Show(CarPlayer, false);
-  PlaceTutorialForm(CarPlayer.Get(), HorseModel.Get(), FormTurn::HeadingOnly);
+  FormsPlaceTutorial(CarPlayer.Get(), HorseModel.Get(), FormTurn::HeadingOnly);
   Show(HorseModel, true);
   Show(HorseCam, true);
   Show(CarCamera, false);
@@ -322,10 +329,10 @@ void GameManager::TransformCarToHorseTutorial() {
 // ---------------------------------------------------------------------------------------------------------
 // Support operations.
 
-void GameManager::ActivateRobotTransformationButtons() { ShowNamedGroup(RobotTransformationButtons); }
-void GameManager::ActivateCarTransformationButtons() { ShowNamedGroup(CarTransformationButtons); }
-void GameManager::ActivateFlyingCarTransformationButtons() { ShowNamedGroup(FlyingCarTransformationButtons); }
-void GameManager::ActivatePantharTransformationButtons() { ShowNamedGroup(PantharTransformationButtons); }
+void GameManager::ActivateRobotTransformationButtons() { FormsShowGroup(RobotTransformationButtons); }
+void GameManager::ActivateCarTransformationButtons() { FormsShowGroup(CarTransformationButtons); }
+void GameManager::ActivateFlyingCarTransformationButtons() { FormsShowGroup(FlyingCarTransformationButtons); }
+void GameManager::ActivatePantharTransformationButtons() { FormsShowGroup(PantharTransformationButtons); }
 
 Sequence GameManager::wfsActivateFlyingCarTransformationButtons() {
   co_await Wait(kTransformationCooldown);

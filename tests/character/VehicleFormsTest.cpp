@@ -26,8 +26,8 @@
 namespace mc {
 namespace {
 
-float Flat(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
-float Heading(const Transform& t) { return std::atan2(t.Forward().x, t.Forward().z) * kRad2Deg; }
+float VehicleFlat(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float VehicleHeading(const Transform& t) { return std::atan2(t.Forward().x, t.Forward().z) * kRad2Deg; }
 
 struct VehicleFormsWorld {
   explicit VehicleFormsWorld(GameplaySceneOptions options = test::FlatGround())
@@ -38,21 +38,21 @@ struct VehicleFormsWorld {
 };
 
 // The car starts in a corner of the 400 m ground and drives along the diagonal toward the middle.
-struct CarWorld : VehicleFormsWorld {
-  explicit CarWorld(Vec3 spawn = Vec3(0.0f)) : VehicleFormsWorld(test::FlatGround(spawn)) {
+struct VehicleCarWorld : VehicleFormsWorld {
+  explicit VehicleCarWorld(Vec3 spawn = Vec3(0.0f)) : VehicleFormsWorld(test::FlatGround(spawn)) {
     game.world.StepSeconds(0.5);  // the robot turns toward the middle
     gm.TransformRobotToCar();
     game.world.StepSeconds(1.5);  // dropped from 2 m, it settles on its wheels
   }
   GameObject& Car() { return *gm.CarPlayer; }
   VehicleController& Controller() { return *Car().GetComponent<VehicleController>(); }
-  float Speed() { return Flat(Car().GetComponent<RigidBody>()->Velocity()); }
+  float Speed() { return VehicleFlat(Car().GetComponent<RigidBody>()->Velocity()); }
 };
 
-const Vec3 kCarCorner(-185.0f, 0.0f, -185.0f);
+const Vec3 kVehicleCarCorner(-185.0f, 0.0f, -185.0f);
 
 TEST(VehicleFormsTest, CarAcceleratesToItsTopSpeedAndBrakes) {
-  CarWorld w(kCarCorner);
+  VehicleCarWorld w(kVehicleCarCorner);
   EXPECT_EQ(w.Controller().WheelsOnGround(), 4);
   EXPECT_GT(w.Car().GetTransform().Up().y, 0.99f);
   w.Input().SetAxis("Vertical", 1.0f);
@@ -71,7 +71,7 @@ TEST(VehicleFormsTest, CarAcceleratesToItsTopSpeedAndBrakes) {
 }
 
 TEST(VehicleFormsTest, NitroLiftsTheTopSpeed) {
-  CarWorld w(kCarCorner);
+  VehicleCarWorld w(kVehicleCarCorner);
   w.Input().SetButton("Nitro", true);  // nitro also holds the gas
   w.game.world.StepSeconds(7.0);
   EXPECT_GT(w.Speed(), w.Controller().topSpeed + 5.0f);
@@ -79,22 +79,22 @@ TEST(VehicleFormsTest, NitroLiftsTheTopSpeed) {
 }
 
 TEST(VehicleFormsTest, CarTurnsRightOnATightCircleWithoutSliding) {
-  CarWorld w;
+  VehicleCarWorld w;
   w.Input().SetAxis("Vertical", 0.5f);
   w.game.world.StepSeconds(2.0);
   w.Input().SetAxis("Vertical", 0.2f);
   w.Input().SetAxis("Horizontal", 1.0f);
   w.game.world.StepSeconds(1.0);
   const float speed = w.Speed();
-  const float heading0 = Heading(w.Car().GetTransform());
+  const float heading0 = VehicleHeading(w.Car().GetTransform());
   w.game.world.StepSeconds(0.5);
-  const float turned = DeltaAngle(heading0, Heading(w.Car().GetTransform()));
+  const float turned = DeltaAngle(heading0, VehicleHeading(w.Car().GetTransform()));
   EXPECT_GT(turned, 0.0f) << "right stick turns right";
   const float radius = speed * 0.5f / (std::fabs(turned) * kDeg2Rad);
   EXPECT_GT(radius, 3.5f);
   EXPECT_LT(radius, 12.0f);
   const Vec3 v = w.Car().GetComponent<RigidBody>()->Velocity();
-  EXPECT_LT(std::fabs(Dot(v, w.Car().GetTransform().Right())), 0.3f * Flat(v)) << "the tyres grip";
+  EXPECT_LT(std::fabs(Dot(v, w.Car().GetTransform().Right())), 0.3f * VehicleFlat(v)) << "the tyres grip";
   EXPECT_GT(w.Car().GetTransform().Up().y, 0.97f);
 }
 
@@ -112,7 +112,9 @@ TEST(VehicleFormsTest, FlyingCarFliesAlongItsNoseAndHoversWhenTheStickIsReleased
   for (int i = 0; i < 120; ++i) {
     w.game.world.Step();
     const Vec3 v = body.Velocity();
-    if (Length(v) > 1.0f) ASSERT_LT(Angle(v, craft.GetTransform().Forward()), 15.0f) << "frame " << i;
+    if (Length(v) > 1.0f) {
+      ASSERT_LT(Angle(v, craft.GetTransform().Forward()), 15.0f) << "frame " << i;
+    }
   }
   EXPECT_GT(Length(body.Velocity()), 15.0f);
   EXPECT_GT(craft.GetTransform().Position().y, start_height + 1.0f) << "stick forward climbs";
@@ -137,7 +139,7 @@ TEST(VehicleFormsTest, HorseNeverBacksUpAndSpinsRightOnAFullPullBack) {
   w.game.world.StepSeconds(1.5);
   GameObject& horse = *w.gm.HorseModel;
   const Vec3 start = horse.GetTransform().Position();
-  const float heading0 = Heading(horse.GetTransform());
+  const float heading0 = VehicleHeading(horse.GetTransform());
 
   w.Input().SetAxis("Vertical", -0.5f);
   w.game.world.StepSeconds(1.0);
@@ -146,7 +148,7 @@ TEST(VehicleFormsTest, HorseNeverBacksUpAndSpinsRightOnAFullPullBack) {
   w.Input().SetAxis("Vertical", -1.0f);
   w.game.world.StepSeconds(0.5);
   EXPECT_LT(Distance(horse.GetTransform().Position() * Vec3(1, 0, 1), start * Vec3(1, 0, 1)), 0.05f);
-  EXPECT_GT(DeltaAngle(heading0, Heading(horse.GetTransform())), 30.0f) << "spins rightward";
+  EXPECT_GT(DeltaAngle(heading0, VehicleHeading(horse.GetTransform())), 30.0f) << "spins rightward";
 
   w.Input().SetAxis("Vertical", 1.0f);
   w.game.world.StepSeconds(1.0);

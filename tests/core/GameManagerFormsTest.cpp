@@ -19,36 +19,36 @@
 namespace mc {
 namespace {
 
-enum class Form { Robot, Car, Flying, Horse };
-enum class Turn { OwnPitchRoll, HeadingOnly, Unchanged };
-enum class Route { Same, Off, On };
-enum class Video { Never, Always, IfOn };
+enum class FormsForm { Robot, Car, Flying, Horse };
+enum class FormsTurn { OwnPitchRoll, HeadingOnly, Unchanged };
+enum class FormsRoute { Same, Off, On };
+enum class FormsVideo { Never, Always, IfOn };
 
 struct FormsCase {
   const char* name;
-  Form from, to;
+  FormsForm from, to;
   void (GameManager::*change)();
   float lift;
-  Turn turn;
-  Route route;
+  FormsTurn turn;
+  FormsRoute route;
   bool ungrounded, nav, spawner;
-  Video video;
+  FormsVideo video;
   const char* event;
 };
 
 const FormsCase kFormsCases[] = {
-    {"RobotToCar", Form::Robot, Form::Car, &GameManager::TransformRobotToCar, 2, Turn::OwnPitchRoll, Route::Same, true, true, false, Video::Always, "TransformToCar"},
-    {"RobotToFlyingCar", Form::Robot, Form::Flying, &GameManager::TransformRobotToFlyingCar, 4, Turn::OwnPitchRoll, Route::Same, true, false, false, Video::Never, "TransformToDrone"},
-    {"RobotToHorse", Form::Robot, Form::Horse, &GameManager::TransformRobotToHorse, 2, Turn::OwnPitchRoll, Route::Same, false, true, true, Video::IfOn, "TransformToPanthar"},
-    {"CarToRobot", Form::Car, Form::Robot, &GameManager::TransformCarToRobot, 2, Turn::Unchanged, Route::Same, false, true, false, Video::IfOn, "TransformToRobot"},
-    {"CarToFlyingCar", Form::Car, Form::Flying, &GameManager::TransformCarToFlyingCar, 4, Turn::HeadingOnly, Route::Off, true, false, false, Video::Never, "TransformToDrone"},
-    {"CarToHorse", Form::Car, Form::Horse, &GameManager::TransformCarToHorse, 2, Turn::Unchanged, Route::Same, false, true, true, Video::Never, "TransformToPanthar"},
-    {"FlyingCarToRobot", Form::Flying, Form::Robot, &GameManager::TransformFlyingCarToRobot, 2, Turn::HeadingOnly, Route::On, false, true, false, Video::Never, "TransformToRobot"},
-    {"FlyingCarToCar", Form::Flying, Form::Car, &GameManager::TransformFlyingCarToCar, 2, Turn::HeadingOnly, Route::On, true, true, false, Video::Never, "TransformToCar"},
-    {"FlyingCarToHorse", Form::Flying, Form::Horse, &GameManager::TransformFlyingCarToHorse, 2, Turn::OwnPitchRoll, Route::On, false, true, true, Video::Never, "TransformToPanthar"},
-    {"HorseToRobot", Form::Horse, Form::Robot, &GameManager::TransformHorseToRobot, 2, Turn::Unchanged, Route::Same, false, true, true, Video::IfOn, "TransformToRobot"},
-    {"HorseToCar", Form::Horse, Form::Car, &GameManager::TransformHorseToCar, 2, Turn::OwnPitchRoll, Route::Same, false, true, true, Video::Never, "TransformToCar"},
-    {"HorseToFlyingCar", Form::Horse, Form::Flying, &GameManager::TransformHorseToFlyingCar, 2, Turn::HeadingOnly, Route::Off, false, false, false, Video::Never, "TransformToDrone"},
+    {"RobotToCar", FormsForm::Robot, FormsForm::Car, &GameManager::TransformRobotToCar, 2, FormsTurn::OwnPitchRoll, FormsRoute::Same, true, true, false, FormsVideo::Always, "TransformToCar"},
+    {"RobotToFlyingCar", FormsForm::Robot, FormsForm::Flying, &GameManager::TransformRobotToFlyingCar, 4, FormsTurn::OwnPitchRoll, FormsRoute::Same, true, false, false, FormsVideo::Never, "TransformToDrone"},
+    {"RobotToHorse", FormsForm::Robot, FormsForm::Horse, &GameManager::TransformRobotToHorse, 2, FormsTurn::OwnPitchRoll, FormsRoute::Same, false, true, true, FormsVideo::IfOn, "TransformToPanthar"},
+    {"CarToRobot", FormsForm::Car, FormsForm::Robot, &GameManager::TransformCarToRobot, 2, FormsTurn::Unchanged, FormsRoute::Same, false, true, false, FormsVideo::IfOn, "TransformToRobot"},
+    {"CarToFlyingCar", FormsForm::Car, FormsForm::Flying, &GameManager::TransformCarToFlyingCar, 4, FormsTurn::HeadingOnly, FormsRoute::Off, true, false, false, FormsVideo::Never, "TransformToDrone"},
+    {"CarToHorse", FormsForm::Car, FormsForm::Horse, &GameManager::TransformCarToHorse, 2, FormsTurn::Unchanged, FormsRoute::Same, false, true, true, FormsVideo::Never, "TransformToPanthar"},
+    {"FlyingCarToRobot", FormsForm::Flying, FormsForm::Robot, &GameManager::TransformFlyingCarToRobot, 2, FormsTurn::HeadingOnly, FormsRoute::On, false, true, false, FormsVideo::Never, "TransformToRobot"},
+    {"FlyingCarToCar", FormsForm::Flying, FormsForm::Car, &GameManager::TransformFlyingCarToCar, 2, FormsTurn::HeadingOnly, FormsRoute::On, true, true, false, FormsVideo::Never, "TransformToCar"},
+    {"FlyingCarToHorse", FormsForm::Flying, FormsForm::Horse, &GameManager::TransformFlyingCarToHorse, 2, FormsTurn::OwnPitchRoll, FormsRoute::On, false, true, true, FormsVideo::Never, "TransformToPanthar"},
+    {"HorseToRobot", FormsForm::Horse, FormsForm::Robot, &GameManager::TransformHorseToRobot, 2, FormsTurn::Unchanged, FormsRoute::Same, false, true, true, FormsVideo::IfOn, "TransformToRobot"},
+    {"HorseToCar", FormsForm::Horse, FormsForm::Car, &GameManager::TransformHorseToCar, 2, FormsTurn::OwnPitchRoll, FormsRoute::Same, false, true, true, FormsVideo::Never, "TransformToCar"},
+    {"HorseToFlyingCar", FormsForm::Horse, FormsForm::Flying, &GameManager::TransformHorseToFlyingCar, 2, FormsTurn::HeadingOnly, FormsRoute::Off, false, false, false, FormsVideo::Never, "TransformToDrone"},
 };
 
 struct FormsView {
@@ -59,46 +59,41 @@ struct FormsView {
   bool flag;
 };
 
-FormsView ViewOf(GameManager& gm, Form form) {
+FormsView FormsViewOf(GameManager& gm, FormsForm form) {
   switch (form) {
-    case Form::Car: return {gm.CarPlayer.Get(), gm.CarCamera.Get(), gm.CarControls.Get(), gm.CarTransformationButtons.Get(), gm.PlayerCarMode};
-    case Form::Flying: return {gm.FlyingCarPlayer.Get(), gm.FlyingCarCamera.Get(), gm.FlyingCarControls.Get(), gm.FlyingCarTransformationButtons.Get(), gm.PlayerFlightMode};
-    case Form::Horse: return {gm.HorseModel.Get(), gm.HorseCam.Get(), gm.HorseControls.Get(), gm.PantharTransformationButtons.Get(), gm.PlayerHorseMode};
-    case Form::Robot: break;
+    case FormsForm::Car: return {gm.CarPlayer.Get(), gm.CarCamera.Get(), gm.CarControls.Get(), gm.CarTransformationButtons.Get(), gm.PlayerCarMode};
+    case FormsForm::Flying: return {gm.FlyingCarPlayer.Get(), gm.FlyingCarCamera.Get(), gm.FlyingCarControls.Get(), gm.FlyingCarTransformationButtons.Get(), gm.PlayerFlightMode};
+    case FormsForm::Horse: return {gm.HorseModel.Get(), gm.HorseCam.Get(), gm.HorseControls.Get(), gm.PantharTransformationButtons.Get(), gm.PlayerHorseMode};
+    case FormsForm::Robot: break;
   }
   return {gm.RobotPlayer.Get(), gm.RobotCamera.Get(), gm.RobotControls.Get(), gm.RobotTransformationButtons.Get(), gm.PlayerRobotMode};
 }
 
-void (GameManager::*FromRobot(Form form))() {
+void (GameManager::*FormsFromRobot(FormsForm form))() {
   switch (form) {
-    case Form::Car: return &GameManager::TransformRobotToCar;
-    case Form::Flying: return &GameManager::TransformRobotToFlyingCar;
-    case Form::Horse: return &GameManager::TransformRobotToHorse;
-    case Form::Robot: break;
+    case FormsForm::Car: return &GameManager::TransformRobotToCar;
+    case FormsForm::Flying: return &GameManager::TransformRobotToFlyingCar;
+    case FormsForm::Horse: return &GameManager::TransformRobotToHorse;
+    case FormsForm::Robot: break;
   }
   return nullptr;
 }
 
-float FormsAngle(float degrees) {
-  float a = std::fmod(degrees, 360.0f);
-  return a < 0.0f ? a + 360.0f : a;
-}
-
-void ExpectAngles(const Quat& rotation, Vec3 expected, const std::string& what) {
+void FormsExpectAngles(const Quat& rotation, Vec3 expected, const std::string& what) {
   const float error = Angle(rotation, Euler(expected));
   EXPECT_LT(error, 0.5f) << what << ": " << EulerAngles(rotation).x << ", " << EulerAngles(rotation).y << ", "
                          << EulerAngles(rotation).z << " instead of " << expected.x << ", " << expected.y << ", "
                          << expected.z;
 }
 
-void ExpectOnlyForm(GameManager& gm, Form form, const std::string& what) {
-  const FormsView now = ViewOf(gm, form);
+void FormsExpectOnly(GameManager& gm, FormsForm form, const std::string& what) {
+  const FormsView now = FormsViewOf(gm, form);
   EXPECT_TRUE(now.flag) << what;
   EXPECT_EQ(int(gm.PlayerRobotMode) + int(gm.PlayerCarMode) + int(gm.PlayerFlightMode) + int(gm.PlayerHorseMode), 1)
       << what;
   EXPECT_EQ(gm.ActivePlayer.Get(), now.body) << what;
-  for (Form other : {Form::Robot, Form::Car, Form::Flying, Form::Horse}) {
-    const FormsView v = ViewOf(gm, other);
+  for (FormsForm other : {FormsForm::Robot, FormsForm::Car, FormsForm::Flying, FormsForm::Horse}) {
+    const FormsView v = FormsViewOf(gm, other);
     const bool mine = other == form;
     EXPECT_EQ(v.body->ActiveSelf(), mine) << what << " body " << int(other);
     EXPECT_EQ(v.camera->ActiveSelf(), mine) << what << " camera " << int(other);
@@ -106,9 +101,9 @@ void ExpectOnlyForm(GameManager& gm, Form form, const std::string& what) {
   }
 }
 
-void ExpectGroupsShown(GameManager& gm, Form shown_form, bool any, const std::string& what) {
-  for (Form f : {Form::Robot, Form::Car, Form::Flying, Form::Horse})
-    EXPECT_EQ(ViewOf(gm, f).buttons->ActiveSelf(), any && f == shown_form) << what << " group " << int(f);
+void FormsExpectGroups(GameManager& gm, FormsForm shown_form, bool any, const std::string& what) {
+  for (FormsForm f : {FormsForm::Robot, FormsForm::Car, FormsForm::Flying, FormsForm::Horse})
+    EXPECT_EQ(FormsViewOf(gm, f).buttons->ActiveSelf(), any && f == shown_form) << what << " group " << int(f);
 }
 
 class GameManagerFormsTable : public ::testing::TestWithParam<std::tuple<FormsCase, int>> {};
@@ -121,19 +116,19 @@ TEST_P(GameManagerFormsTable, ChangeFollowsItsRow) {
   GameObject& canvas = game.world.Create("CanvasTransformation");
   gm.CanvasTransformation = canvas.GetRef();
   game.world.StepSeconds(2.1);  // the point sampler hangs itself on the robot
-  if (c.from != Form::Robot) {
-    (gm.*FromRobot(c.from))();
+  if (c.from != FormsForm::Robot) {
+    (gm.*FormsFromRobot(c.from))();
     game.world.StepSeconds(2.6);
   }
-  ASSERT_TRUE(ViewOf(gm, c.from).flag);
-  ExpectGroupsShown(gm, c.from, true, "before");
+  ASSERT_TRUE(FormsViewOf(gm, c.from).flag);
+  FormsExpectGroups(gm, c.from, true, "before");
 
-  GameObject& old_body = *ViewOf(gm, c.from).body;
-  GameObject& new_body = *ViewOf(gm, c.to).body;
+  GameObject& old_body = *FormsViewOf(gm, c.from).body;
+  GameObject& new_body = *FormsViewOf(gm, c.to).body;
   old_body.GetTransform().SetRotation(Euler(0.0f, 40.0f, 0.0f));
   new_body.GetTransform().SetRotation(Euler(10.0f, 200.0f, 5.0f));
   const Vec3 old_position = old_body.GetTransform().Position();
-  gm.MapNavigationActive = c.route != Route::On;
+  gm.MapNavigationActive = c.route != FormsRoute::On;
   PlayerIsGroundedCheck::Instance->isGrounded = true;
   RandomPointOnNavMesh::Instance->playerTransform.Reset();
   EnemiesSpawnScript::Instance->playerTransform.Reset();
@@ -147,30 +142,31 @@ TEST_P(GameManagerFormsTable, ChangeFollowsItsRow) {
   const Transform& placed = new_body.GetTransform();
   EXPECT_LT(Distance(placed.Position(), old_position + Vec3(0.0f, c.lift, 0.0f)), 1e-3f);
   switch (c.turn) {
-    case Turn::OwnPitchRoll: ExpectAngles(placed.Rotation(), {10.0f, 40.0f, 5.0f}, "own pitch and roll"); break;
-    case Turn::HeadingOnly: ExpectAngles(placed.Rotation(), {0.0f, 40.0f, 0.0f}, "heading only"); break;
-    case Turn::Unchanged: ExpectAngles(placed.Rotation(), {10.0f, 200.0f, 5.0f}, "unchanged"); break;
+    case FormsTurn::OwnPitchRoll: FormsExpectAngles(placed.Rotation(), {10.0f, 40.0f, 5.0f}, "own pitch and roll"); break;
+    case FormsTurn::HeadingOnly: FormsExpectAngles(placed.Rotation(), {0.0f, 40.0f, 0.0f}, "heading only"); break;
+    case FormsTurn::Unchanged: FormsExpectAngles(placed.Rotation(), {10.0f, 200.0f, 5.0f}, "unchanged"); break;
   }
-  EXPECT_EQ(gm.MapNavigationActive, c.route == Route::Same ? true : c.route == Route::On);
+  EXPECT_EQ(gm.MapNavigationActive, c.route == FormsRoute::Same ? true : c.route == FormsRoute::On);
   EXPECT_EQ(PlayerIsGroundedCheck::Instance->isGrounded, !c.ungrounded);
   EXPECT_EQ(RandomPointOnNavMesh::Instance->playerTransform.Get(), c.nav ? &new_body : nullptr);
   EXPECT_EQ(EnemiesSpawnScript::Instance->playerTransform.Get(), c.spawner ? &new_body : nullptr);
   EXPECT_EQ(game.AnalyticsCount(c.event), events + 1);
-  ExpectOnlyForm(gm, c.to, "after");
-  ExpectGroupsShown(gm, c.to, false, "during the cooldown");
-  if (FlightSystem* flight = gm.FlyingCarPlayer->GetComponent<FlightSystem>())
-    EXPECT_EQ(flight->Enabled(), c.to == Form::Flying);
+  FormsExpectOnly(gm, c.to, "after");
+  FormsExpectGroups(gm, c.to, false, "during the cooldown");
+  if (FlightSystem* flight = gm.FlyingCarPlayer->GetComponent<FlightSystem>()) {
+    EXPECT_EQ(flight->Enabled(), c.to == FormsForm::Flying);
+  }
 
   game.world.Step();
-  const bool closes = c.video == Video::Always || (c.video == Video::IfOn && videoonoff == 1);
+  const bool closes = c.video == FormsVideo::Always || (c.video == FormsVideo::IfOn && videoonoff == 1);
   EXPECT_EQ(canvas.ActiveSelf(), !closes);
   EXPECT_EQ(gm.isVideoPlaying, !closes);
 
   game.world.StepSeconds(2.3);
-  ExpectGroupsShown(gm, c.to, false, "at 2.3 s");
+  FormsExpectGroups(gm, c.to, false, "at 2.3 s");
   game.world.StepSeconds(0.3);
-  ExpectGroupsShown(gm, c.to, true, "after the cooldown");
-  ExpectOnlyForm(gm, c.to, "after the cooldown");
+  FormsExpectGroups(gm, c.to, true, "after the cooldown");
+  FormsExpectOnly(gm, c.to, "after the cooldown");
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, GameManagerFormsTable,
