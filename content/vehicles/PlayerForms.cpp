@@ -12,6 +12,7 @@
 #include "content/city/CityGenerator.h"
 #include "content/robot/Robot.h"
 #include "content/vehicles/FormsParts.h"
+#include "content/vehicles/TransformationVideos.h"
 #include "content/vehicles/VehicleGear.h"
 #include "core/HudShortcut.h"
 #include "core/GameManager.h"
@@ -387,6 +388,8 @@ struct FormsButtonSpec {
   const char* key;  // virtual button of its desktop key
   const char* caption;
   void (GameManager::*change)();
+  Ref<GameObject> GameManager::*video = nullptr;  // the clip played first while videos are on
+  Ref<GameObject> GameManager::*render = nullptr;
 };
 
 // A group of transformation buttons at the top right; each button starts one change.
@@ -398,7 +401,16 @@ GameObject& FormsGroup(Scene& scene, GameManager& gm, GameObject& parent, const 
     GameObject& o = scene.CreateObject(spec.name, &group.GetTransform());
     FormsRect(o, {1.0f, 1.0f}, {-90.0f, y}, {150.0f, 52.0f});
     o.AddComponent<Image>().SetColor({0.2f, 0.75f, 0.95f, 0.9f});
-    o.AddComponent<Button>().AddListener(&gm, spec.change);
+    Button& button = o.AddComponent<Button>();
+    if (spec.video) {
+      TransformationVideoButton& clip = o.AddComponent<TransformationVideoButton>();
+      clip.change = spec.change;
+      clip.video = gm.*spec.video;
+      clip.render = gm.*spec.render;
+      button.AddListener(&clip, &TransformationVideoButton::Begin);
+    } else {
+      button.AddListener(&gm, spec.change);
+    }
     o.AddComponent<HudShortcut>().buttonName = spec.key;
     FormsCaption(scene, o, spec.caption, {1.0f, 1.0f, 1.0f, 1.0f});
     y -= 62.0f;
@@ -441,12 +453,14 @@ void BuildFormPanels(Scene& scene, GameManager& gm, GameObject& car, GameObject&
   (void)craft;
 
   using G = GameManager;
-  const FormsButtonSpec to_robot_from_car{"ToRobotButton", "ToRobot", "ROBOT [F5]", &G::TransformCarToRobot};
+  const FormsButtonSpec to_robot_from_car{"ToRobotButton", "ToRobot", "ROBOT [F5]", &G::TransformCarToRobot,
+                                          &G::Car2RobotVideo, &G::Car2RobotRender};
   gm.RobotTransformationButtons =
       FormsGroup(scene, gm, *all, "RobotTransformationButtons", true,
-                 {{"ToCarButton", "ToCar", "CAR [F6]", &G::TransformRobotToCar},
+                 {{"ToCarButton", "ToCar", "CAR [F6]", &G::TransformRobotToCar, &G::Robot2CarVideo, &G::Robot2CarRender},
                   {"ToFlyingCarButton", "ToFlyingCar", "FLYING CAR [F7]", &G::TransformRobotToFlyingCar},
-                  {"ToHorseButton", "ToHorse", "HORSE [F8]", &G::TransformRobotToHorse}})
+                  {"ToHorseButton", "ToHorse", "HORSE [F8]", &G::TransformRobotToHorse, &G::Robot2HorseVideo,
+                   &G::Robot2HorseRender}})
           .GetRef();
   gm.CarTransformationButtons =
       FormsGroup(scene, gm, *all, "CarTransformationButtons", false,
@@ -462,7 +476,8 @@ void BuildFormPanels(Scene& scene, GameManager& gm, GameObject& car, GameObject&
           .GetRef();
   gm.PantharTransformationButtons =
       FormsGroup(scene, gm, *all, "PantharTransformationButtons", false,
-                 {{"ToRobotButton", "ToRobot", "ROBOT [F5]", &G::TransformHorseToRobot},
+                 {{"ToRobotButton", "ToRobot", "ROBOT [F5]", &G::TransformHorseToRobot, &G::Horse2RobotVideo,
+                   &G::Horse2RobotRender},
                   {"ToCarButton", "ToCar", "CAR [F6]", &G::TransformHorseToCar},
                   {"ToFlyingCarButton", "ToFlyingCar", "FLYING CAR [F7]", &G::TransformHorseToFlyingCar}})
           .GetRef();
@@ -537,6 +552,7 @@ void AddPlayerForms(Scene& scene, GameManager& gm, GameObject& robot) {
   gm.FlyingCamera = fly_camera.GetRef();
   gm.HorseCam = horse_camera.GetRef();
   gm.TransformationParticles = BuildTransformationParticles(scene).GetRef();
+  AddTransformationVideos(scene, gm);
   BuildFormPanels(scene, gm, car, craft, horse);
 }
 

@@ -87,6 +87,7 @@ constexpr std::pair<const char*, const char*> kDefaultButtons[] = {
     {"HorseJump", "Space,Gamepad:A"},
     {"HorseStomp", "Mouse:Right,Gamepad:LeftTrigger"},
     {"HorseRun", "Left Shift,Gamepad:LeftStick"},
+    {"SkipVideo", "Return"},
 };
 
 constexpr std::pair<const char*, const char*> kDefaultAxes[] = {

@@ -200,6 +200,7 @@ TEST(GameManagerFormsTest, ASecondChangeInsideTheCooldownCancelsTheFirstGroup) {
 TEST(GameManagerFormsTest, KeysPressOnlyTheButtonsOnScreen) {
   test::GameplayWorld game;
   GameManager& gm = game.Start();
+  gm.videoonoff = 0;  // the changes follow the keys at once
   InputRegistry& input = game.engine().Input();
   auto tap = [&](const char* name) {
     input.SetButton(name, true);

@@ -93,11 +93,47 @@ class PlayerFormsRound : public ::testing::Test {
     ASSERT_NE(button, nullptr) << name << " is not on screen";
     ASSERT_TRUE(button->GetComponent<Button>()->Click()) << name;
   }
+  // Clicks and waits out the transformation clip, if the change has one.
+  void ClickAndChange(const char* name, bool with_clip) {
+    const std::string before = Form();
+    Click(name);
+    EXPECT_EQ(game.Shown("CanvasTransformation"), with_clip) << name;
+    for (int i = 0; i < 120 && Form() == before; ++i) game.world.Step();
+    EXPECT_NE(Form(), before) << name;
+    game.world.Step();
+    EXPECT_FALSE(game.Shown("CanvasTransformation")) << name;
+  }
   double Number(const char* key) { return std::get<double>(game.State(key)); }
   std::string Form() { return std::get<std::string>(game.State("form")); }
 
   test::GameplayWorld game;
 };
+
+TEST(PlayerFormsVideoTest, ClipPlaysBeforeTheChangeAndSkipStartsItAtOnce) {
+  test::GameplayWorld game;
+  GameManager& gm = game.Start();
+  ASSERT_EQ(gm.videoonoff, 1);  // the built-in record shows the videos
+  EXPECT_TRUE(gm.TransformationSkipButton->ActiveSelf());  // shown because videos are on
+  EXPECT_FALSE(game.Shown("CanvasTransformation"));
+  game.engine().FindObject("ToCarButton")->GetComponent<Button>()->Click();
+  EXPECT_TRUE(game.Shown("CanvasTransformation"));
+  EXPECT_TRUE(game.Shown("Robot2CarRender"));
+  EXPECT_TRUE(gm.isVideoPlaying);
+  EXPECT_TRUE(gm.PlayerRobotMode);
+  game.world.StepSeconds(0.3);
+  game.engine().FindObject("TransformationSkipButton")->GetComponent<Button>()->Click();
+  EXPECT_TRUE(gm.PlayerCarMode);
+  game.world.Step();
+  EXPECT_FALSE(game.Shown("CanvasTransformation"));
+  EXPECT_FALSE(gm.isVideoPlaying);
+
+  // With videos off the same button changes at once.
+  game.world.StepSeconds(2.6);
+  gm.videoonoff = 0;
+  game.engine().FindObject("ToRobotButton")->GetComponent<Button>()->Click();
+  EXPECT_TRUE(gm.PlayerRobotMode);
+  EXPECT_FALSE(game.Shown("CanvasTransformation"));
+}
 
 TEST_F(PlayerFormsRound, DrivesFliesRunsAndComesBack) {
   GameManager& gm = game.Start();
@@ -105,11 +141,12 @@ TEST_F(PlayerFormsRound, DrivesFliesRunsAndComesBack) {
   game.world.StepSeconds(0.5);
   std::vector<std::string> forms{Form()};
 
-  Click("ToCarButton");
+  ClickAndChange("ToCarButton", true);
   forms.push_back(Form());
   // Inside the cooldown no change can be pressed.
   EXPECT_EQ(game.engine().FindObject("ToFlyingCarButton"), nullptr);
   EXPECT_EQ(game.engine().FindObject("ToRobotButton"), nullptr);
+  EXPECT_EQ(game.engine().FindObject("ToHorseButton"), nullptr);
   input.SetAxis("Vertical", 1.0f);
   double best = 0.0;
   for (int i = 0; i < 240; ++i) {
@@ -120,7 +157,7 @@ TEST_F(PlayerFormsRound, DrivesFliesRunsAndComesBack) {
   input.SetAxis("Vertical", 0.0f);
   game.world.StepSeconds(0.5);
 
-  Click("ToFlyingCarButton");
+  ClickAndChange("ToFlyingCarButton", false);
   forms.push_back(Form());
   input.SetAxis("Vertical", 1.0f);
   double highest = 0.0;
@@ -131,7 +168,7 @@ TEST_F(PlayerFormsRound, DrivesFliesRunsAndComesBack) {
   EXPECT_GT(highest, 5.0);
   input.SetAxis("Vertical", 0.0f);
 
-  Click("ToHorseButton");
+  ClickAndChange("ToHorseButton", false);
   forms.push_back(Form());
   game.world.StepSeconds(1.0);
   EXPECT_EQ(game.engine().FindObject("ToRobotButton"), nullptr);
@@ -145,7 +182,7 @@ TEST_F(PlayerFormsRound, DrivesFliesRunsAndComesBack) {
   EXPECT_GT(best, 3.0);
   input.SetAxis("Vertical", 0.0f);
 
-  Click("ToRobotButton");
+  ClickAndChange("ToRobotButton", true);
   forms.push_back(Form());
   game.world.StepSeconds(1.0);
   EXPECT_EQ(forms, (std::vector<std::string>{"robot", "car", "flyingcar", "horse", "robot"}));
