@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "city/CivilianHealth.h"
 #include "city/CutMeshOnDeath.h"
+#include "city/TrafficCarHealth.h"
+#include "combat/StrikeTargets.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -27,9 +30,13 @@ void ApplyDamageToEnemyOnTrigger::OnTriggerEnter(Collider& other) {
 }
 
 void ApplyDamageToEnemyOnTrigger::DamageByTag(GameObject& target) {
-  // Traffic cars, civilians and police cars get their cases here once their health classes exist; so do
-  // pooled gangsters, which take their damage on their EnemyHealth.
-  if (target.CompareTag("Enemy")) {
+  // Police cars get their case here once their health class exists; so do pooled gangsters, which take their
+  // damage on their EnemyHealth.
+  if (target.CompareTag("TrafficCar")) {
+    if (TrafficCarHealth* car = strike::CarOf(target)) car->DealDamage(kRamCarDamage);
+  } else if (target.CompareTag("NPC")) {
+    if (CivilianHealth* civilian = strike::CivilianOf(target)) civilian->OnHit();
+  } else if (target.CompareTag("Enemy")) {
     if (CutMeshOnDeath* cut = target.GetComponent<CutMeshOnDeath>()) {
       cut->TakeDamage(static_cast<float>(kRamDamage));
       if (!target.GetComponent<CutMeshOnDeath>())

@@ -13,6 +13,7 @@ class RigidBody;
 class ApplyDamageToEnemyOnTrigger : public Component {
  public:
   static constexpr int kRamDamage = 300;
+  static constexpr int kRamCarDamage = 200;  // traffic cars
   static constexpr float kUpwardsModifier = 3.0f;
 
   float ExplosionRadius = 2.0f;

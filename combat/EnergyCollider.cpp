@@ -1,6 +1,8 @@
 // EnergyCollider: the once-per-showing energy ball strike.
 #include "combat/EnergyCollider.h"
 
+#include "city/CivilianHealth.h"
+#include "city/TrafficCarHealth.h"
 #include "combat/StrikeTargets.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/GameObject.h"
@@ -8,7 +10,25 @@
 namespace mc {
 
 bool EnergyCollider::StrikeByTag(GameObject& target, bool entry) {
-  // Traffic cars, civilians, police cars and the boss get their cases here once their health classes exist.
+  if (target.CompareTag("TrafficCar")) {
+    TrafficCarHealth* car = strike::CarOf(target);
+    if (!car) return false;
+    strike::KillCarPower(target);
+    if (strike::ShouldConvertToRobot(target, false)) {
+      strike::ConvertToRobot(target);
+      return true;
+    }
+    car->DealDamage(EnergyDamage);
+    if (entry) strike::StopCarWheels(target);
+    return true;
+  }
+  if (target.CompareTag("NPC")) {
+    CivilianHealth* civilian = strike::CivilianOf(target);
+    if (!civilian) return false;
+    civilian->DealDamage(EnergyDamage);
+    return true;
+  }
+  // Police cars and the boss get their cases here once their health classes exist.
   if (target.CompareTag("Enemy")) {
     strike::PowerStrikeEnemy(target, EnergyDamage);
     return true;

@@ -1,13 +1,18 @@
 // KickCollider: the once-per-showing kick and its push.
 #include "combat/KickCollider.h"
 
+#include "city/CivilianHealth.h"
+#include "city/TrafficCarHealth.h"
 #include "combat/StrikeTargets.h"
 #include "core/GameManager.h"
+#include "frontend/SoundManager.h"
+#include "platform/runtime/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
+#include "city/CharacterNavigationController.h"
 
 namespace mc {
 
@@ -16,17 +21,59 @@ bool KickCollider::StrikeByTag(GameObject& target, bool /*entry*/) {
     strike::DamageEnemyHealth(target, KickDamage);
     return true;
   }
-  // "BossEnemy" and "Dragon" shrug a kick off. Traffic cars, civilians, police cars and dummy cars get their
-  // cases here once their health classes exist.
+  if (target.CompareTag("TrafficCar")) {
+    TrafficCarHealth* car = strike::CarOf(target);
+    if (!car) return false;
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayMetalClankSound();
+    strike::KillCarPower(target);
+    if (strike::ShouldConvertToRobot(target, true)) {
+      strike::ConvertToRobot(target);
+      return true;
+    }
+    car->DealDamage(KickDamage);
+    KnockCar(target, *car);
+    strike::StopCarWheels(target);
+    return true;
+  }
+  if (target.CompareTag("NPC")) {
+    CivilianHealth* civilian = strike::CivilianOf(target);
+    if (!civilian) return false;
+    GetLog().Info("HUMAN KICK");
+    if (auto* mover = target.GetComponent<CharacterNavigationController>()) mover->KillPower();
+    civilian->DieFromExternalForce(PushDirection(), KickStrength);
+    return true;
+  }
+  if (target.CompareTag("DummyCar")) {
+    TrafficCarHealth* car = strike::CarOf(target);
+    if (!car) return false;
+    car->DealDamage(KickDamage);
+    KnockCar(target, *car);
+    return true;
+  }
+  // "BossEnemy" and "Dragon" shrug a kick off. Police cars get their case here once their health class exists.
   return false;
+}
+
+Vec3 KickCollider::PushDirection() const {
+  GameManager* manager = GameManager::Instance.Get();
+  GameObject* player = manager ? manager->ActivePlayer.Get() : nullptr;
+  if (!player) return Vec3(0.0f);
+  return player->GetTransform().Forward() + Vec3(0.0f, 0.5f, -0.1f);
+}
+
+void KickCollider::KnockCar(GameObject& target, TrafficCarHealth& car) {
+  // Pushed and spun only while it is still a car; a kick that wrecked it leaves the wreck alone.
+  strike::ReleaseCarBody(target);
+  if (car.IsDead) return;
+  if (RigidBody* body = target.GetComponent<RigidBody>()) Push(*body);
+  car.TurnOnForceCollision();
 }
 
 void KickCollider::Push(RigidBody& body) const {
   GameManager* manager = GameManager::Instance.Get();
   GameObject* player = manager ? manager->ActivePlayer.Get() : nullptr;
   if (!player) return;
-  const Vec3 direction = player->GetTransform().Forward() + Vec3(0.0f, 0.5f, -0.1f);
-  body.AddForce(direction * KickStrength, ForceMode::Force);
+  body.AddForce(PushDirection() * KickStrength, ForceMode::Force);
 }
 
 }  // namespace mc

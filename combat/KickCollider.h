@@ -9,6 +9,7 @@ namespace mc {
 
 class GameObject;
 class RigidBody;
+class TrafficCarHealth;
 
 class KickCollider : public StrikeVolume {
  public:
@@ -20,9 +21,14 @@ class KickCollider : public StrikeVolume {
   // The kick's push: a continuous force along the active player's facing, lifted and pulled back a little.
   // Nothing is pushed while no player form is active.
   void Push(RigidBody& body) const;
+  // Forward of the active player, lifted and pulled back a little; zero without a player.
+  Vec3 PushDirection() const;
 
  protected:
   bool StrikeByTag(GameObject& target, bool entry) override;
+
+ private:
+  void KnockCar(GameObject& target, TrafficCarHealth& car);
 };
 
 }  // namespace mc

@@ -1,9 +1,21 @@
 // StrikeTargets: the per-target actions shared by the strike volumes.
 #include "combat/StrikeTargets.h"
 
+#include <string>
+
+#include "city/CharacterNavigationController.h"
+#include "city/CivilianHealth.h"
 #include "city/CutMeshOnDeath.h"
 #include "city/EnemyHealth.h"
+#include "city/TrafficCarBehavior.h"
+#include "city/CarArtificialIntelligence.h"
+#include "city/TrafficCarHealth.h"
+#include "core/GameManager.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
 
 namespace mc::strike {
 
@@ -17,6 +29,72 @@ void PowerStrikeEnemy(GameObject& target, int damage) {
   } else if (CutMeshOnDeath* cut = target.GetComponent<CutMeshOnDeath>()) {
     cut->TakeDamage(static_cast<float>(kPowerKillDamage));
   }
+}
+
+namespace {
+
+void StrikeWarnMissing(GameObject& target, const char* kind, bool& warned) {
+  if (warned) return;
+  warned = true;
+  target.GetEngine().GetLog().Warning(std::string("Strike: ") + target.Name() + " is tagged \"" + target.Tag() +
+                                      "\" but has no " + kind + "; skipped");
+}
+
+}  // namespace
+
+CivilianHealth* CivilianOf(GameObject& target) {
+  static bool warned = false;
+  CivilianHealth* health = target.GetComponent<CivilianHealth>();
+  if (!health) StrikeWarnMissing(target, "CivilianHealth", warned);
+  return health;
+}
+
+TrafficCarHealth* CarOf(GameObject& target) {
+  static bool warned = false;
+  TrafficCarHealth* health = target.GetComponent<TrafficCarHealth>();
+  if (!health) StrikeWarnMissing(target, "TrafficCarHealth", warned);
+  return health;
+}
+
+bool ShouldConvertToRobot(GameObject& car, bool tutorial_blocks) {
+  TrafficCarBehavior* behaviour = car.GetComponent<TrafficCarBehavior>();
+  GameManager* gm = GameManager::Instance.Get();
+  if (!behaviour || !behaviour->Hostile || !gm || gm->TrafficRobotActive) return false;
+  return !(tutorial_blocks && gm->TutorialActive);
+}
+
+void ConvertToRobot(GameObject& car) {
+  if (TrafficCarBehavior* behaviour = car.GetComponent<TrafficCarBehavior>()) behaviour->ConvertToRobot();
+}
+
+void KillCarPower(GameObject& car) {
+  if (CharacterNavigationController* mover = car.GetComponent<CharacterNavigationController>()) mover->KillPower();
+}
+
+void ReleaseCarBody(GameObject& car) {
+  TrafficCarHealth* health = car.GetComponent<TrafficCarHealth>();
+  if (health && health->IsDead) return;  // a wreck stays where it lies
+  if (RigidBody* body = car.GetComponent<RigidBody>()) {
+    body->SetKinematic(false);
+    body->SetConstraints(BodyConstraints::None);
+  }
+}
+
+void StopCarWheels(GameObject& car) {
+  if (TrafficCarWheelRotator* wheels = car.GetComponent<TrafficCarWheelRotator>()) wheels->ToggleWheelPower(false);
+}
+
+bool ProjectileDamageCityLife(GameObject& target, bool blast) {
+  if (target.CompareTag("TrafficCar")) {
+    if (TrafficCarHealth* car = CarOf(target)) car->DealDamage(blast ? car->Health : kProjectileHitDamage);
+    return true;
+  }
+  if (target.CompareTag("NPC")) {
+    if (CivilianHealth* civilian = CivilianOf(target))
+      civilian->DealDamage(blast ? civilian->Health : kProjectileHitDamage);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace mc::strike

@@ -1,9 +1,13 @@
 // StrikeTargets: what the strike volumes do to each kind of target they recognise by tag.
 #pragma once
 
+#include "platform/math/Math.h"
+
 namespace mc {
 
 class GameObject;
+class TrafficCarHealth;
+class CivilianHealth;
 
 namespace strike {
 
@@ -14,6 +18,26 @@ inline constexpr int kPowerKillDamage = 2000;
 void DamageEnemyHealth(GameObject& target, int damage);
 // EnemyHealth takes the volume's damage; without one, a cut-mesh enemy takes the power kill.
 void PowerStrikeEnemy(GameObject& target, int damage);
+
+// The health class a tagged target should carry; none (logged once per kind) is a content error the strike
+// skips.
+CivilianHealth* CivilianOf(GameObject& target);
+TrafficCarHealth* CarOf(GameObject& target);
+
+// A car struck by a smash or energy ball (or kicked) that is hostile, while no traffic robot fights yet
+// (and, when `tutorial_blocks`, outside the tutorial), turns into the traffic robot.
+bool ShouldConvertToRobot(GameObject& car, bool tutorial_blocks);
+void ConvertToRobot(GameObject& car);
+// Stops a car's engine: its mover loses power.
+void KillCarPower(GameObject& car);
+// Frees a struck car's body for a push and a spin: no longer held by its mover, no constraints.
+void ReleaseCarBody(GameObject& car);
+void StopCarWheels(GameObject& car);
+
+// Projectile weapons on pedestrians and traffic cars: a direct hit deals 25, a blast the target's whole
+// health. False when the target is neither.
+bool ProjectileDamageCityLife(GameObject& target, bool blast);
+inline constexpr int kProjectileHitDamage = 25;
 
 }  // namespace strike
 }  // namespace mc

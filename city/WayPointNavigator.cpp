@@ -1,0 +1,63 @@
+// WayPointNavigator: branch, step, send.
+#include "city/WayPointNavigator.h"
+
+#include <string>
+
+#include "city/CharacterNavigationController.h"
+#include "city/WayPoint.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Random.h"
+
+namespace mc {
+
+void WayPointNavigator::OnCreate() {
+  if (!HumanNavigator)
+    if (CharacterNavigationController* mover = GetComponent<CharacterNavigationController>()) Controller = RefOf(*mover);
+}
+
+void WayPointNavigator::OnStart() { UpdateDirection(); }
+
+void WayPointNavigator::UpdateDirection() {
+  CharacterNavigationController* mover = Controller.Get();
+  WayPoint* point = CurrentWayPoint.Get();
+  if (!mover || !point) return;
+  mover->SetDestination(point->GetPosition());
+}
+
+void WayPointNavigator::WarnOnce(const char* what) {
+  if (warned_) return;
+  warned_ = true;
+  GetLog().Warning(std::string("WayPointNavigator: ") + what + " on " + Owner().Name() + "; it stays where it is");
+}
+
+void WayPointNavigator::OnUpdate() {
+  CharacterNavigationController* mover = Controller.Get();
+  WayPoint* point = CurrentWayPoint.Get();
+  if (!mover || !point || !mover->ReachedDestination) return;
+  if (ShouldBranch) {
+    const int count = static_cast<int>(point->Branches.size());
+    if (count == 0) {
+      WarnOnce("a branching member reached a point without branches");
+    } else {
+      // Every branch but the last may be taken (the only one when there is just one).
+      const int pick = count == 1 ? 0 : GetRandom().Range(0, count - 1);
+      if (WayPoint* branch = point->Branches[static_cast<size_t>(pick)].Get()) point = branch;
+    }
+  }
+  WayPoint* next = point;
+  if (Direction == 0) {
+    next = point->NextWayPoint.Get();
+  } else if (Direction == 1) {
+    next = point->PreviousWayPoint.Get();
+  }
+  if (!next) {
+    CurrentWayPoint = RefOf(*point);
+    WarnOnce("the route ends (missing neighbour)");
+    return;
+  }
+  CurrentWayPoint = RefOf(*next);
+  mover->SetDestination(next->GetPosition());
+}
+
+}  // namespace mc
