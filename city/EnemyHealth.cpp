@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "city/EnemyAIPre.h"
+#include "city/MobInteractable.h"
 #include "combat/AggressiveHitDetector.h"
 #include "core/GameManager.h"
 #include "frontend/SoundManager.h"
@@ -40,6 +41,9 @@ void EnemyHealth::DealDamage(int Damage) {
   // A gangster's first hit turns it and its partner on the player.
   if (MobsterEnemy && !Hit) {
     if (AggressiveHitDetector* detector = GetComponent<AggressiveHitDetector>()) detector->ManualCollision();
+    if (ParentPool* pool = GetComponent<ParentPool>())
+      if (MobInteractable* encounter = pool->MobTriggerPool.Get())
+        if (MobTrigger* trigger = encounter->GetComponent<MobTrigger>()) trigger->DeactivateTriggerManually();
     Hit = true;
   }
 }
@@ -136,6 +140,8 @@ void EnemyHealth::Reset() {
         SetActiveIfPresent(detector->DangerCanvas, true);
         SetActiveIfPresent(detector->CrossHair, false);
       }
+      if (ParentPool* pool = GetComponent<ParentPool>())
+        if (MobInteractable* encounter = pool->MobTriggerPool.Get()) encounter->RegisterPoolDeath();
       Hit = false;
     }
   }

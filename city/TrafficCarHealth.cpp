@@ -108,7 +108,8 @@ void TrafficCarHealth::Dead() {
       if (MeshRenderer* r = part.Get()) r->SetSharedMaterial(DeathMaterial);
     TrafficEnable<BoxCollider>(Owner(), false);
     ToggleWheels(false);
-    if (!isTutorialObject) ReportLifeLoss(Owner());
+    // Parked cars belong to no population.
+    if (!isTutorialObject && !DummyCar) ReportLifeLoss(Owner());
     StopDriving();
     if (GameManager* gm = GameManager::Instance.Get()) gm->IncreaseWantedLevel(LifeValue);
     Invoke(&TrafficCarHealth::RemoveCar, kRemoveDelay);
@@ -120,7 +121,7 @@ void TrafficCarHealth::Dead() {
 void TrafficCarHealth::DeadWithoutExplosion() {
   if (IsDead) return;
   IsDead = true;
-  ReportLifeLoss(Owner());
+  if (!DummyCar) ReportLifeLoss(Owner());
   StopDriving();
 }
 

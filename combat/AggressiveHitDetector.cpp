@@ -1,6 +1,8 @@
 // AggressiveHitDetector: the bump, the turn to hostile and the partner's wake-up.
 #include "combat/AggressiveHitDetector.h"
 
+#include "city/MobInteractable.h"
+
 #include "city/EnemyAIPre.h"
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
@@ -48,7 +50,8 @@ void AggressiveHitDetector::ActivateAggressiveMode() {
   AggressiveHitDetector* partner = PairGangster.Get();
   if (partner) partner->SupportEnemy = true;
   if (GameObject* danger = DangerCanvas.Get()) danger->SetActive(false);
-  // The mob zone's beacon goes out here once gangsters know the encounter they belong to.
+  if (ParentPool* pool = GetComponent<ParentPool>())
+    if (MobInteractable* encounter = pool->MobTriggerPool.Get()) encounter->DeactivateParticles();
   if (!SupportEnemy && partner) {
     partner->CollisionDetected = true;
     partner->ActivateAggressiveMode();

@@ -497,6 +497,7 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   gm.StartingGun = GameManager::kStartingGun;
   // Roaming soldiers fill the streets around the player.
   AddEnemyWaves(scene, gm, player);
+  if (!options.ground && options.city_life) AddCityLife(scene, gm, options.city, options.life);
   BuildInterface(scene, gm);
   // Screens that are answered with the pointer free the cursor while they are up.
   for (const Ref<GameObject>* screen : {&gm.PauseScreen, &gm.DeathScreen, &gm.FailedScreen,

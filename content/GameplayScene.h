@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "content/city/CityGenerator.h"
+#include "content/city/CityLife.h"
 #include "platform/math/Math.h"
 
 namespace mc {
@@ -14,6 +15,9 @@ struct GameplaySceneOptions {
   CitySettings city;
   // When set, builds this ground instead of the city and returns its layout (small test worlds).
   std::function<CityLayout(Scene&)> ground;
+  // The city's pedestrians, traffic, parked cars and gangs (the city only, not a test ground).
+  bool city_life = true;
+  CityLifeSettings life;
 };
 
 // Also creates the run's persistent services (remote game data, analytics) when no earlier scene did, so the

@@ -1,0 +1,420 @@
+// The living city: routes from the city plan, the spawners of every block, parked cars, gangs, the traffic
+// robot and the population counts of the trace.
+#include "content/city/CityLife.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "city/CivilianHealth.h"
+#include "city/EnemyAIPre.h"
+#include "city/EnemyHealth.h"
+#include "city/LifeSpawner.h"
+#include "city/MobInteractable.h"
+#include "city/TrafficCarHealth.h"
+#include "city/WayPoint.h"
+#include "combat/AggressiveHitDetector.h"
+#include "content/city/CityPlan.h"
+#include "content/enemies/Soldier.h"
+#include "content/robot/Robot.h"
+#include "core/GameManager.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Registries.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/Template.h"
+#include "platform/runtime/Transform.h"
+
+namespace mc {
+
+namespace {
+
+using namespace citylife;
+
+// The trace's counts of the population: active pedestrians, active cars, and members lost and not yet back.
+class CityLifeCensus : public Component {
+ public:
+  void OnCreate() override {
+    StateRegistry& state = GetEngine().State();
+    state.Register("npcs", [] { return StateValue(static_cast<double>(Count("NPC"))); }, Life());
+    state.Register("cars", [] { return StateValue(static_cast<double>(Count("TrafficCar"))); }, Life());
+    state.Register(
+        "lost",
+        [] {
+          int lost = 0;
+          for (LifeSpawner* spawner : LifeSpawner::All()) lost += spawner->TrafficLoss;
+          return StateValue(static_cast<double>(lost));
+        },
+        Life());
+  }
+
+  static int Count(const char* tag) {
+    int n = 0;
+    for (LifeSpawner* spawner : LifeSpawner::All())
+      for (const Ref<GameObject>& ref : spawner->Members()) {
+        GameObject* member = ref.Get();
+        if (!member || !member->ActiveInHierarchy() || !member->CompareTag(tag)) continue;
+        if (const CivilianHealth* civilian = member->GetComponent<CivilianHealth>(); civilian && civilian->IsDead)
+          continue;
+        if (const TrafficCarHealth* car = member->GetComponent<TrafficCarHealth>(); car && car->IsDead) continue;
+        ++n;
+      }
+    return n;
+  }
+};
+
+std::shared_ptr<Mesh> CityLifeShape(Engine& engine, PrimitiveType type) {
+  if (RenderSystem* system = engine.GetSystem<RenderSystem>()) return system->SharedMesh(type);
+  return MakePrimitive(type);
+}
+
+GameObject& CityLifeObject(Scene& scene, const std::string& name, GameObject* parent, const Vec3& position) {
+  GameObject& o = scene.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
+  o.GetTransform().SetPosition(position);
+  return o;
+}
+
+// Points along the sides of a closed ring of corners, `spacing` apart, each side cut back `cut` metres from
+// its corners. Returns the points and, per side, the index of its first point.
+std::vector<Vec3> CityLifeRing(const Vec3 (&corners)[4], float spacing, float cut, std::vector<int>& side_starts) {
+  std::vector<Vec3> points;
+  side_starts.clear();
+  for (int s = 0; s < 4; ++s) {
+    const Vec3 a = corners[s], b = corners[(s + 1) % 4];
+    const float length = Length(b - a);
+    const Vec3 dir = (b - a) / std::max(length, 0.001f);
+    const Vec3 from = a + dir * cut, to = b - dir * cut;
+    const float run = std::max(0.0f, length - 2.0f * cut);
+    const int steps = std::max(1, static_cast<int>(std::ceil(run / spacing)));
+    side_starts.push_back(static_cast<int>(points.size()));
+    // The side's last point is left out when the corner is not cut: it is the next side's first.
+    const int last = cut > 0.0f ? steps : steps - 1;
+    for (int k = 0; k <= last; ++k) points.push_back(from + (to - from) * (static_cast<float>(k) / steps));
+  }
+  return points;
+}
+
+float CityLifeSpacingFor(const Vec3 (&corners)[4], float spacing, float cut, int members) {
+  float perimeter = 0.0f;
+  for (int s = 0; s < 4; ++s) perimeter += std::max(0.0f, Length(corners[(s + 1) % 4] - corners[s]) - 2.0f * cut);
+  // Every member needs its own point and the last is never drawn: leave a little more room than that.
+  const float room = perimeter / static_cast<float>(members + 6);
+  return std::min(spacing, std::max(0.5f, room));
+}
+
+struct CityLifeRoute {
+  std::vector<GameObject*> points;
+  std::vector<int> side_starts;
+};
+
+LifeSpawner& CityLifeSpawner(Scene& scene, GameObject& route, const std::string& area_name, const Vec3& centre,
+                             int count, float distance, float spawn_time,
+                             const std::vector<std::shared_ptr<const Template>>& kinds) {
+  LifeSpawner& spawner = route.AddComponent<LifeSpawner>();
+  GameObject& area = CityLifeObject(scene, area_name, nullptr, centre);
+  // Shown by the spawner once the player is near; members of far areas are never even started.
+  area.SetActive(false);
+  spawner.SpawnerObject = area.GetRef();
+  spawner.NumberToSpawn = count;
+  spawner.SpawnerDistance = distance;
+  spawner.SpawnTime = spawn_time;
+  spawner.Traffic = kinds;
+  return spawner;
+}
+
+// Crossing branches: the last point of each side continues straight across the crossing onto the same side
+// of the neighbouring ring (when there is one).
+void CityLifeBranch(std::vector<CityLifeRoute>& rings, const std::vector<int>& index_of, int nx, int nz,
+                    int ix, int iz, int ox, int oz) {
+  const int here = index_of[static_cast<size_t>((iz - oz) * nx + (ix - ox))];
+  if (here < 0) return;
+  CityLifeRoute& ring = rings[static_cast<size_t>(here)];
+  static const int kStep[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};  // west side runs north, north side east...
+  for (int s = 0; s < 4; ++s) {
+    const int jx = ix + kStep[s][0], jz = iz + kStep[s][1];
+    if (jx < ox || jz < oz || jx >= ox + nx || jz >= oz + nz) continue;
+    const int there = index_of[static_cast<size_t>((jz - oz) * nx + (jx - ox))];
+    if (there < 0) continue;
+    const CityLifeRoute& next = rings[static_cast<size_t>(there)];
+    const int end = s == 3 ? static_cast<int>(ring.points.size()) - 1 : ring.side_starts[static_cast<size_t>(s + 1)] - 1;
+    WayPoint* from = ring.points[static_cast<size_t>(end)]->GetComponent<WayPoint>();
+    WayPoint* to = next.points[static_cast<size_t>(next.side_starts[static_cast<size_t>(s)])]->GetComponent<WayPoint>();
+    if (from && to) from->Branches.push_back(RefOf(*to));
+  }
+}
+
+void CityLifeParkedCars(Scene& scene, const CityPlan& plan, const CityLifeSettings& settings, Random& random) {
+  GameObject& parked = scene.CreateObject("ParkedCars");
+  const float edge = plan.settings.road_width * 0.5f - 1.3f;
+  const int nx = plan.settings.blocks_x, nz = plan.settings.blocks_z;
+  for (int i = 0; i < settings.parked_cars; ++i) {
+    const int ix = random.Range(0, nx), iz = random.Range(0, nz);
+    const float x0 = plan.road_x[static_cast<size_t>(ix)], x1 = plan.road_x[static_cast<size_t>(ix + 1)];
+    const float z0 = plan.road_z[static_cast<size_t>(iz)], z1 = plan.road_z[static_cast<size_t>(iz + 1)];
+    const float t = random.Range(0.3f, 0.7f);
+    Vec3 at(0.0f);
+    float yaw = 0.0f;
+    switch (random.Range(0, 4)) {
+      case 0: at = {x0 + edge, 0.0f, z0 + (z1 - z0) * t}; yaw = 0.0f; break;
+      case 1: at = {x0 + (x1 - x0) * t, 0.0f, z1 - edge}; yaw = 90.0f; break;
+      case 2: at = {x1 - edge, 0.0f, z0 + (z1 - z0) * t}; yaw = 180.0f; break;
+      default: at = {x0 + (x1 - x0) * t, 0.0f, z0 + edge}; yaw = 270.0f; break;
+    }
+    scene.GetEngine().Instantiate(*ParkedCarTemplate(), at, Euler(0.0f, yaw, 0.0f), &parked.GetTransform());
+  }
+}
+
+std::shared_ptr<Material> CityLifeGlow(const char* name, const Vec4& colour) {
+  auto m = std::make_shared<Material>(name, colour);
+  m->SetColor("_EmissionColor", Vec4(Vec3(colour), 1.0f));
+  m->SetBlend(BlendMode::Additive);
+  m->SetLit(false);
+  return m;
+}
+
+// A street gang: a glowing ring on the ground with a beacon, a marker overhead and two gangsters who turn on
+// the player together.
+GameObject& CityLifeGang(Scene& scene, GameManager& gm, const Vec3& centre, int index) {
+  Engine& engine = scene.GetEngine();
+  static const Vec4 kGangColours[] = {{1.0f, 0.45f, 0.1f, 0.55f}, {0.75f, 0.2f, 1.0f, 0.55f}, {0.1f, 0.9f, 0.5f, 0.55f}};
+  const Vec4 colour = kGangColours[index % 3];
+  GameObject& zone = CityLifeObject(scene, "GangZone " + std::to_string(index), nullptr, centre);
+  zone.SetLayer(kNpcSenseLayer);
+  zone.AddComponent<SphereCollider>(7.0f).SetTrigger(true);
+  MobTrigger& trigger = zone.AddComponent<MobTrigger>();
+  MobInteractable& encounter = zone.AddComponent<MobInteractable>();
+
+  GameObject& glow = CityLifeObject(scene, "GangGlow", &zone, centre + Vec3(0.0f, 0.05f, 0.0f));
+  GameObject& ring = CityLifeObject(scene, "GangRing", &glow, centre + Vec3(0.0f, 0.05f, 0.0f));
+  ring.GetTransform().SetLocalScale({14.0f, 0.04f, 14.0f});
+  ring.AddComponent<MeshRenderer>(CityLifeShape(engine, PrimitiveType::Cylinder), CityLifeGlow("GangRing", colour));
+  ParticleSystem& beacon = glow.AddComponent<ParticleSystem>();
+  ParticleSettings& p = beacon.Settings();
+  p.looping = true;
+  p.duration = 2.0f;
+  p.start_lifetime = 2.5f;
+  p.start_speed = 1.5f;
+  p.start_size = 0.5f;
+  p.end_size = 0.2f;
+  p.start_color = Vec4(Vec3(colour), 0.9f);
+  p.end_color = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
+  p.rate_over_time = 30.0f;
+  p.max_particles = 120;
+  p.shape = ParticleShape::Sphere;
+  p.shape_radius = 6.0f;
+  p.gravity_modifier = -0.05f;
+  trigger.Particles = glow.GetRef();
+
+  GameObject& blip = CityLifeObject(scene, "GangBlip", &zone, centre + Vec3(0.0f, 9.0f, 0.0f));
+  blip.GetTransform().SetLocalScale(Vec3(1.2f));
+  blip.AddComponent<MeshRenderer>(CityLifeShape(engine, PrimitiveType::Sphere),
+                                  CityLifeGlow("GangBlip", Vec4(Vec3(colour), 0.9f)));
+  trigger.MobBlip = blip.GetRef();
+
+  AggressiveHitDetector* first = nullptr;
+  for (int g = 0; g < 2; ++g) {
+    const float side = g == 0 ? -1.0f : 1.0f;
+    const Vec3 at = centre + Vec3(2.0f * side, 0.0f, 1.0f);
+    const Quat facing = Euler(0.0f, g == 0 ? 60.0f : -60.0f, 0.0f);
+    GameObject& gangster = engine.Instantiate(*SoldierTemplate(), at, facing, &zone.GetTransform());
+    gangster.SetName("Gangster");
+    EnemyHealth* health = gangster.GetComponent<EnemyHealth>();
+    EnemyAIPre* ai = gangster.GetComponent<EnemyAIPre>();
+    if (health) health->MobsterEnemy = true;
+    if (ai) ai->SetEnabled(false);  // calm until provoked
+    gangster.AddComponent<ParentPool>().MobTriggerPool = RefOf(encounter);
+    AggressiveHitDetector& detector = gangster.AddComponent<AggressiveHitDetector>();
+    if (ai) detector.EnemyIntelligence = RefOf(*ai);
+    if (ai && ai->Gun) {
+      Transform& gun = ai->Gun.Get()->GetTransform();
+      GameObject& draw = CityLifeObject(scene, "GunDrawTransform", &gun.Parent()->Owner(), gun.Position());
+      draw.GetTransform().SetLocalPosition(gun.LocalPosition());
+      draw.GetTransform().SetLocalRotation(gun.LocalRotation());
+      detector.GunDrawTransform = Ref<Transform>(&draw.GetTransform(), draw.Life());
+    }
+    if (first) {
+      detector.PairGangster = RefOf(*first);
+      first->PairGangster = RefOf(detector);
+    } else {
+      first = &detector;
+    }
+    encounter.Gangsters.push_back(gangster.GetRef());
+    encounter.GangsterPositions.push_back({at, facing});
+  }
+  encounter.PoolSize = 2;
+  (void)gm;
+  return zone;
+}
+
+}  // namespace
+
+void RegisterCityLifeLayers(Scene& scene) {
+  Engine& engine = scene.GetEngine();
+  RegisterSoldierTemplate(engine);
+  engine.Layers().Define(kNpcLayer, "NPC");
+  engine.Layers().Define(kTrafficLayer, "Traffic");
+  engine.Layers().Define(kCarSensorLayer, "CarSensor");
+  engine.Layers().Define(kNpcSenseLayer, "NpcSense");
+  PhysicsWorld* physics = PhysicsWorld::Of(engine);
+  if (!physics) return;
+  for (int layer = 0; layer < 32; ++layer) {
+    if (layer != kPlayerLayer) physics->IgnoreLayerCollision(kNpcSenseLayer, layer);
+    if (layer != kTrafficLayer) physics->IgnoreLayerCollision(kCarSensorLayer, layer);
+  }
+  // Pedestrians and cars are moved by their routes: contacts among them or with the streets would only cost.
+  for (int layer : {kNpcLayer, kTrafficLayer, kGroundLayer, kBuildingsLayer, soldier::kEnemyLayer, soldier::kSenseLayer})
+    physics->IgnoreLayerCollision(kNpcLayer, layer);
+  physics->IgnoreLayerCollision(kTrafficLayer, kTrafficLayer);
+  physics->IgnoreLayerCollision(kTrafficLayer, soldier::kSenseLayer);
+}
+
+std::vector<GameObject*> LayRoute(Scene& scene, GameObject& route, const std::vector<Vec3>& points, float width) {
+  std::vector<GameObject*> objects;
+  std::vector<WayPoint*> waypoints;
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i) {
+    GameObject& o = CityLifeObject(scene, "WayPoint", &route, points[i]);
+    o.SetTag("Waypoint");
+    Vec3 ahead = points[(i + 1) % n] - points[i];
+    ahead.y = 0.0f;
+    if (Dot(ahead, ahead) > 1e-6f) o.GetTransform().SetRotation(LookRotation(Normalized(ahead)));
+    WayPoint& point = o.AddComponent<WayPoint>();
+    point.Width = width;
+    objects.push_back(&o);
+    waypoints.push_back(&point);
+  }
+  for (size_t i = 0; i < n && n > 1; ++i) {
+    waypoints[i]->NextWayPoint = RefOf(*waypoints[(i + 1) % n]);
+    waypoints[i]->PreviousWayPoint = RefOf(*waypoints[(i + n - 1) % n]);
+  }
+  return objects;
+}
+
+CityLife AddCityLife(Scene& scene, GameManager& gm, const CitySettings& city, const CityLifeSettings& settings) {
+  CityLife life;
+  RegisterCityLifeLayers(scene);
+  Engine& engine = scene.GetEngine();
+  scene.CreateObject("CityLifeCensus").AddComponent<CityLifeCensus>();
+  const CityPlan plan = PlanCity(city);
+  const CitySettings& s = plan.settings;
+  const float kerb = plan.kerb_height;
+  GameObject& routes = scene.CreateObject("Routes");
+
+  // Sidewalks: one ring around every block's pad, walked clockwise by some and the other way by others.
+  const int ox = -1, oz = -1, nx = s.blocks_x + 2, nz = s.blocks_z + 2;
+  std::vector<CityLifeRoute> walks;
+  std::vector<int> walk_index(static_cast<size_t>(nx * nz), -1);
+  std::vector<LifeSpawner*> walk_spawners;
+  for (const CityBlock& block : plan.blocks) {
+    const CityRect r = block.pad.Inset(s.sidewalk_width * 0.5f);
+    const Vec3 corners[4] = {{r.x0, kerb, r.z0}, {r.x0, kerb, r.z1}, {r.x1, kerb, r.z1}, {r.x1, kerb, r.z0}};
+    const float spacing = CityLifeSpacingFor(corners, settings.sidewalk_spacing, 0.0f, settings.pedestrians_per_block);
+    CityLifeRoute walk;
+    const std::vector<Vec3> points = CityLifeRing(corners, spacing, 0.0f, walk.side_starts);
+    const std::string id = std::to_string(block.ix) + "," + std::to_string(block.iz);
+    GameObject& route = CityLifeObject(scene, "SidewalkRoute " + id, &routes, Vec3(0.0f));
+    walk.points = LayRoute(scene, route, points, s.sidewalk_width);
+    const Vec2 c = block.pad.Centre();
+    LifeSpawner& spawner = CityLifeSpawner(scene, route, "Pedestrians " + id, {c.x, kerb, c.y},
+                                           settings.pedestrians_per_block, settings.pedestrian_area,
+                                           settings.spawn_time, PedestrianTemplates());
+    walk_index[static_cast<size_t>((block.iz - oz) * nx + (block.ix - ox))] = static_cast<int>(walks.size());
+    walks.push_back(std::move(walk));
+    walk_spawners.push_back(&spawner);
+    life.pedestrian_spawners.push_back(&spawner);
+  }
+  for (const CityBlock& block : plan.blocks) CityLifeBranch(walks, walk_index, nx, nz, block.ix, block.iz, ox, oz);
+
+  // Lanes: a ring in the lane next to every inner block, driven with the block on the right. Together the
+  // rings of neighbouring blocks fill both lanes of every street between them.
+  const float lane = s.road_width * 0.25f;
+  const int bx = s.blocks_x, bz = s.blocks_z;
+  std::vector<CityLifeRoute> drives;
+  std::vector<int> drive_index(static_cast<size_t>(bx * bz), -1);
+  for (int iz = 0; iz < bz; ++iz)
+    for (int ix = 0; ix < bx; ++ix) {
+      const float x0 = plan.road_x[static_cast<size_t>(ix)] + lane, x1 = plan.road_x[static_cast<size_t>(ix + 1)] - lane;
+      const float z0 = plan.road_z[static_cast<size_t>(iz)] + lane, z1 = plan.road_z[static_cast<size_t>(iz + 1)] - lane;
+      const Vec3 corners[4] = {{x0, 0.0f, z0}, {x0, 0.0f, z1}, {x1, 0.0f, z1}, {x1, 0.0f, z0}};
+      const float cut = 4.0f;
+      const float spacing = CityLifeSpacingFor(corners, settings.lane_spacing, cut, settings.cars_per_block);
+      CityLifeRoute drive;
+      const std::vector<Vec3> points = CityLifeRing(corners, spacing, cut, drive.side_starts);
+      const std::string id = std::to_string(ix) + "," + std::to_string(iz);
+      GameObject& route = CityLifeObject(scene, "LaneRoute " + id, &routes, Vec3(0.0f));
+      drive.points = LayRoute(scene, route, points, s.road_width * 0.5f - 2.5f);
+      LifeSpawner& spawner =
+          CityLifeSpawner(scene, route, "Traffic " + id, {(x0 + x1) * 0.5f, 0.0f, (z0 + z1) * 0.5f},
+                          settings.cars_per_block, settings.traffic_area, settings.spawn_time, TrafficCarTemplates());
+      drive_index[static_cast<size_t>(iz * bx + ix)] = static_cast<int>(drives.size());
+      drives.push_back(std::move(drive));
+      life.traffic_spawners.push_back(&spawner);
+    }
+  for (int iz = 0; iz < bz; ++iz)
+    for (int ix = 0; ix < bx; ++ix) CityLifeBranch(drives, drive_index, bx, bz, ix, iz, 0, 0);
+
+  Random& random = engine.GetRandom();
+  CityLifeParkedCars(scene, plan, settings, random);
+
+  // Gangs wait in the squares nearest the start (not in the start square itself).
+  std::vector<int> squares = plan.squares;
+  std::erase(squares, plan.spawn_square);
+  const Vec2 start = plan.blocks[static_cast<size_t>(plan.spawn_square)].lot.Centre();
+  std::sort(squares.begin(), squares.end(), [&](int a, int b) {
+    const Vec2 da = plan.blocks[static_cast<size_t>(a)].lot.Centre() - start;
+    const Vec2 db = plan.blocks[static_cast<size_t>(b)].lot.Centre() - start;
+    return da.x * da.x + da.y * da.y < db.x * db.x + db.y * db.y;
+  });
+  for (int g = 0; g < settings.gang_zones && g < static_cast<int>(squares.size()); ++g) {
+    const CityBlock& block = plan.blocks[static_cast<size_t>(squares[static_cast<size_t>(g)])];
+    const Vec2 c = block.lot.Centre();
+    GameObject& zone = CityLifeGang(scene, gm, {c.x, kerb, c.y}, g);
+    life.gang_zones.push_back(&zone);
+    const int at = walk_index[static_cast<size_t>((block.iz - oz) * nx + (block.ix - ox))];
+    if (at >= 0) walk_spawners[static_cast<size_t>(at)]->GangMobObject = zone.GetRef();
+    zone.SetActive(false);  // shown with its area
+  }
+
+  // The blood where a pedestrian dies, shared by all of them.
+  if (!gm.BloodSpatter) {
+    GameObject& blood = scene.CreateObject("BloodSpatter");
+    ParticleSystem& burst = blood.AddComponent<ParticleSystem>();
+    ParticleSettings& p = burst.Settings();
+    p.looping = false;
+    p.duration = 0.6f;
+    p.start_lifetime = 0.6f;
+    p.lifetime_variation = 0.4f;
+    p.start_speed = 2.5f;
+    p.speed_variation = 0.5f;
+    p.start_size = 0.18f;
+    p.end_size = 0.4f;
+    p.start_color = {0.7f, 0.05f, 0.03f, 1.0f};
+    p.end_color = {0.5f, 0.0f, 0.0f, 0.0f};
+    p.rate_over_time = 0.0f;
+    p.bursts = {ParticleBurst{0.0f, 24}};
+    p.max_particles = 24;
+    p.gravity_modifier = 0.6f;
+    p.shape = ParticleShape::Sphere;
+    p.shape_radius = 0.2f;
+    p.simulation_space = SimulationSpace::World;
+    blood.SetActive(false);
+    gm.BloodSpatter = blood.GetRef();
+  }
+
+  // The one traffic robot, waiting for the first hostile car to be struck.
+  GameObject& robot = engine.Instantiate(*TrafficRobotTemplate(), Vec3(0.0f, -50.0f, 0.0f), kIdentity);
+  robot.SetActive(false);
+  gm.TrafficRobot = robot.GetRef();
+  if (!robot.GetTransform().Children().empty())
+    gm.TrafficRobotMesh = robot.GetTransform().Children().front()->Owner().GetRef();
+  life.traffic_robot = &robot;
+  return life;
+}
+
+}  // namespace mc

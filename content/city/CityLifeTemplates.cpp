@@ -1,0 +1,634 @@
+// The city's people and cars, built from simple shapes: pedestrian looks with their walk, stand, fall and
+// kick rag-dolls; cars of several colours and sizes with turning wheels, brake lights, a sensor, smoke, an
+// explosion and a wreck; parked cars; and the traffic robot.
+#include <string>
+#include <vector>
+
+#include "city/CarArtificialIntelligence.h"
+#include "city/CharacterNavigationController.h"
+#include "city/CivilianHealth.h"
+#include "city/CutMeshOnDeath.h"
+#include "city/EnemyAIPre.h"
+#include "city/HumanAI.h"
+#include "city/LifeSpawner.h"
+#include "city/Resetter.h"
+#include "city/TrafficCarBehavior.h"
+#include "city/TrafficCarHealth.h"
+#include "city/WayPointNavigator.h"
+#include "combat/CharacterHitDetector.h"
+#include "content/city/CityLife.h"
+#include "content/enemies/DeathDollPush.h"
+#include "content/enemies/Soldier.h"
+#include "core/GameManager.h"
+#include "core/RagDollResetter.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/packages/BrawlerAI.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Template.h"
+
+namespace mc {
+
+namespace {
+
+using namespace citylife;
+
+// Rag-dolls lie in the street for a while, then go; hiding them puts their parts back in their slots.
+class CivilianDollRetire : public Component {
+ public:
+  static constexpr float kSeconds = 6.0f;
+  void OnEnable() override { Invoke(&CivilianDollRetire::Retire, kSeconds); }
+  void OnDisable() override { CancelInvoke(&CivilianDollRetire::Retire); }
+  void Retire() { Owner().SetActive(false); }
+};
+
+// Puts a hostile pedestrian's gun away when it is first created (the chase component shows it then); the
+// gun comes out when the pedestrian turns.
+class PedestrianHolster : public Component {
+ public:
+  Ref<GameObject> Gun;
+  void OnCreate() override {
+    if (GameObject* gun = Gun.Get()) gun->SetActive(false);
+  }
+};
+
+std::shared_ptr<Mesh> LifeShape(Engine& engine, PrimitiveType type) {
+  if (RenderSystem* system = engine.GetSystem<RenderSystem>()) return system->SharedMesh(type);
+  return MakePrimitive(type);
+}
+
+GameObject& LifeChild(GameObject& parent, const char* name, const Vec3& position) {
+  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
+  o.SetLayer(parent.Layer());
+  o.GetTransform().SetLocalPosition(position);
+  return o;
+}
+
+MeshRenderer& LifePart(GameObject& parent, const char* name, PrimitiveType type, const Vec3& position,
+                       const Vec3& size, const std::shared_ptr<Material>& material) {
+  GameObject& o = LifeChild(parent, name, position);
+  o.GetTransform().SetLocalScale(size);
+  return o.AddComponent<MeshRenderer>(LifeShape(parent.GetEngine(), type), material);
+}
+
+std::shared_ptr<Material> LifePaint(const std::string& name, const Vec4& colour) {
+  return std::make_shared<Material>(name, colour);
+}
+
+std::shared_ptr<Material> LifeLamp(const std::string& name, const Vec4& colour) {
+  auto m = LifePaint(name, colour);
+  m->SetColor("_EmissionColor", colour);
+  m->SetLit(false);
+  return m;
+}
+
+ParticleSettings& LifeSmoke(GameObject& o, float rate, float size, float lifetime, const Vec4& colour) {
+  ParticleSystem& p = o.AddComponent<ParticleSystem>();
+  ParticleSettings& s = p.Settings();
+  s.looping = true;
+  s.duration = 1.0f;
+  s.start_lifetime = lifetime;
+  s.lifetime_variation = 0.3f;
+  s.start_speed = 1.2f;
+  s.speed_variation = 0.5f;
+  s.start_size = size;
+  s.end_size = 2.5f;
+  s.start_color = colour;
+  s.end_color = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
+  s.rate_over_time = rate;
+  s.max_particles = static_cast<int>(rate * lifetime) + 8;
+  s.shape = ParticleShape::Cone;
+  s.shape_angle = 15.0f;
+  s.shape_radius = 0.3f;
+  s.simulation_space = SimulationSpace::World;
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Pedestrians.
+
+AnimationCurve LifeKeys(std::initializer_list<Keyframe> keys) { return AnimationCurve(keys); }
+
+std::shared_ptr<AnimatorController> BuildPedestrianController() {
+  const AnimationCurve none;
+  auto walk = AnimationClip::Create("PedestrianWalk", 1.0f, true);
+  const AnimationCurve swing = LifeKeys({{0.0f, 25.0f}, {0.5f, -25.0f}, {1.0f, 25.0f}});
+  const AnimationCurve counter = LifeKeys({{0.0f, -25.0f}, {0.5f, 25.0f}, {1.0f, -25.0f}});
+  walk->SetBoneRotation("LeftLeg", swing, none, none);
+  walk->SetBoneRotation("RightLeg", counter, none, none);
+  walk->SetBoneRotation("LeftArm", counter, none, none);
+  walk->SetBoneRotation("RightArm", swing, none, none);
+
+  auto idle = AnimationClip::Create("PedestrianIdle", 2.5f, true);
+  idle->SetBoneRotation("Spine", LifeKeys({{0.0f, 0.0f}, {0.5f, 2.0f}, {1.0f, 0.0f}}), none, none);
+  idle->SetBoneRotation("LeftArm", none, none, AnimationCurve::Constant(-5.0f));
+  idle->SetBoneRotation("RightArm", none, none, AnimationCurve::Constant(5.0f));
+
+  // Knocked over about the feet, arms flung up; held down until the next trigger.
+  auto fall = [&](const char* name, float sign) {
+    auto clip = AnimationClip::Create(name, 0.6f, false);
+    clip->SetBoneRotation("Body", AnimationCurve::EaseInOut(0.0f, 0.0f, 0.6f, 84.0f * sign), none, none);
+    clip->SetBoneRotation("LeftArm", AnimationCurve::Constant(-150.0f * sign), none, none);
+    clip->SetBoneRotation("RightArm", AnimationCurve::Constant(-150.0f * sign), none, none);
+    return clip;
+  };
+  auto kicked = AnimationClip::Create("PedestrianKicked", 0.4f, false);
+  kicked->SetBoneRotation("Spine", AnimationCurve::EaseInOut(0.0f, 0.0f, 0.4f, -30.0f), none, none);
+
+  // Arms up along the gun; the spine kicks back at each shot, whose muzzle events pace the fire.
+  auto aggressive = AnimationClip::Create("PedestrianAggressive", 1.0f, true);
+  aggressive->SetBoneRotation("RightArm", AnimationCurve::Constant(-60.0f), none, none);
+  auto shooting = AnimationClip::Create("PedestrianShooting", soldier::kShootingClipLength, true);
+  shooting->SetBoneRotation("RightArm", AnimationCurve::Constant(-90.0f), none, none);
+  shooting->SetBoneRotation("LeftArm", AnimationCurve::Constant(-82.0f), AnimationCurve::Constant(20.0f), none);
+  shooting->AddEvent(soldier::kMuzzleOnTime, &EnemyAIPre::ActivateGunMuzzle);
+  shooting->AddEvent(soldier::kMuzzleOffTime, &EnemyAIPre::DeactivateGunMuzzle);
+
+  auto controller = AnimatorController::Create("Pedestrian");
+  for (const char* trigger : {"Idle", "Walk", "Kicked", "AggressiveMode", "FallFront", "FallBack"})
+    controller->AddTrigger(trigger);
+  controller->AddBool("Shooting").AddFloat("Speed");
+  AnimatorControllerLayer& base = controller->AddLayer("Base");
+  base.AddState("Walk", walk);
+  base.AddState("Idle", idle);
+  base.AddState("FallFront", fall("PedestrianFallFront", 1.0f));
+  base.AddState("FallBack", fall("PedestrianFallBack", -1.0f));
+  base.AddState("Kicked", kicked);
+  base.AddState("Aggressive", aggressive).AddTransition("Shooting").If("Shooting").WithFixedDuration(0.1f);
+  base.AddState("Shooting", shooting).AddTransition("Aggressive").IfNot("Shooting").WithFixedDuration(0.15f);
+  base.AddAnyStateTransition("Walk").If("Walk").WithFixedDuration(0.2f);
+  base.AddAnyStateTransition("Idle").If("Idle").WithFixedDuration(0.2f);
+  base.AddAnyStateTransition("FallFront").If("FallFront").WithFixedDuration(0.1f);
+  base.AddAnyStateTransition("FallBack").If("FallBack").WithFixedDuration(0.1f);
+  base.AddAnyStateTransition("Kicked").If("Kicked").WithFixedDuration(0.1f);
+  base.AddAnyStateTransition("Aggressive").If("AggressiveMode").WithFixedDuration(0.15f);
+  return controller;
+}
+
+const std::shared_ptr<AnimatorController>& PedestrianController() {
+  static const auto controller = BuildPedestrianController();
+  return controller;
+}
+
+struct PedestrianLook {
+  const char* name;
+  Vec4 shirt, legs, skin, hair;
+  bool female;
+  float height;  // scale of the whole figure
+};
+
+const std::vector<PedestrianLook>& PedestrianLooks() {
+  static const std::vector<PedestrianLook> looks = {
+      {"Pedestrian Office", {0.20f, 0.30f, 0.60f, 1}, {0.15f, 0.15f, 0.18f, 1}, {0.85f, 0.68f, 0.55f, 1}, {0.20f, 0.14f, 0.08f, 1}, false, 1.0f},
+      {"Pedestrian Red", {0.80f, 0.18f, 0.18f, 1}, {0.25f, 0.30f, 0.45f, 1}, {0.55f, 0.38f, 0.26f, 1}, {0.08f, 0.06f, 0.05f, 1}, true, 0.95f},
+      {"Pedestrian Green", {0.25f, 0.60f, 0.30f, 1}, {0.45f, 0.38f, 0.28f, 1}, {0.92f, 0.76f, 0.62f, 1}, {0.75f, 0.60f, 0.25f, 1}, false, 1.05f},
+      {"Pedestrian Yellow", {0.95f, 0.80f, 0.20f, 1}, {0.20f, 0.20f, 0.25f, 1}, {0.40f, 0.27f, 0.18f, 1}, {0.05f, 0.05f, 0.05f, 1}, true, 0.92f},
+      {"Pedestrian White", {0.92f, 0.92f, 0.90f, 1}, {0.35f, 0.22f, 0.15f, 1}, {0.78f, 0.60f, 0.47f, 1}, {0.45f, 0.45f, 0.45f, 1}, false, 0.98f},
+      {"Pedestrian Purple", {0.55f, 0.25f, 0.65f, 1}, {0.12f, 0.12f, 0.14f, 1}, {0.88f, 0.70f, 0.58f, 1}, {0.55f, 0.20f, 0.10f, 1}, true, 0.97f},
+  };
+  return looks;
+}
+
+// The figure, pivoted at the feet ("Body"), with the bones the clips move.
+void BuildPedestrianFigure(GameObject& body, const PedestrianLook& look) {
+  const auto shirt = LifePaint(std::string(look.name) + " Shirt", look.shirt);
+  const auto legs = LifePaint(std::string(look.name) + " Legs", look.legs);
+  const auto skin = LifePaint(std::string(look.name) + " Skin", look.skin);
+  const auto hair = LifePaint(std::string(look.name) + " Hair", look.hair);
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& leg = LifeChild(body, side < 0 ? "LeftLeg" : "RightLeg", {0.11f * side, 0.9f, 0.0f});
+    LifePart(leg, "Leg", PrimitiveType::Box, {0.0f, -0.43f, 0.0f}, {0.15f, 0.86f, 0.17f}, legs);
+    LifePart(leg, "Shoe", PrimitiveType::Box, {0.0f, -0.86f, 0.05f}, {0.16f, 0.08f, 0.26f}, hair);
+  }
+  GameObject& spine = LifeChild(body, "Spine", {0.0f, 0.9f, 0.0f});
+  LifePart(spine, "Torso", PrimitiveType::Box, {0.0f, 0.3f, 0.0f}, {0.42f, 0.6f, 0.24f}, shirt);
+  if (look.female) LifePart(spine, "Skirt", PrimitiveType::Cylinder, {0.0f, -0.05f, 0.0f}, {0.5f, 0.14f, 0.34f}, shirt);
+  LifePart(spine, "Head", PrimitiveType::Sphere, {0.0f, 0.78f, 0.0f}, Vec3(0.26f), skin);
+  LifePart(spine, "Hair", PrimitiveType::Sphere, {0.0f, look.female ? 0.8f : 0.86f, -0.03f},
+           look.female ? Vec3(0.3f, 0.3f, 0.3f) : Vec3(0.27f, 0.14f, 0.27f), hair);
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& arm = LifeChild(spine, side < 0 ? "LeftArm" : "RightArm", {0.28f * side, 0.56f, 0.0f});
+    LifePart(arm, "Sleeve", PrimitiveType::Box, {0.0f, -0.27f, 0.0f}, {0.11f, 0.54f, 0.13f}, shirt);
+    LifePart(arm, "Hand", PrimitiveType::Sphere, {0.0f, -0.58f, 0.0f}, Vec3(0.1f), skin);
+  }
+}
+
+GameObject& BuildPedestrianDoll(GameObject& root, const PedestrianLook& look) {
+  GameObject& doll = LifeChild(root, "DeathDoll", Vec3(0.0f));
+  doll.SetLayer(soldier::kEnemyLayer);
+  doll.AddComponent<DeathDollPush>();
+  doll.AddComponent<CivilianDollRetire>();
+  const auto shirt = LifePaint(std::string(look.name) + " DollShirt", look.shirt);
+  const auto legs = LifePaint(std::string(look.name) + " DollLegs", look.legs);
+  const auto skin = LifePaint(std::string(look.name) + " DollSkin", look.skin);
+  struct DollPiece {
+    const char* name;
+    PrimitiveType type;
+    Vec3 at, size;
+    float mass;
+    const std::shared_ptr<Material>* material;
+  };
+  const DollPiece pieces[] = {
+      {"DollTorso", PrimitiveType::Box, {0.0f, 1.2f, 0.0f}, {0.42f, 0.6f, 0.24f}, 25.0f, &shirt},
+      {"DollHead", PrimitiveType::Sphere, {0.0f, 1.68f, 0.0f}, Vec3(0.26f), 5.0f, &skin},
+      {"DollLeftArm", PrimitiveType::Box, {-0.3f, 1.2f, 0.0f}, {0.11f, 0.54f, 0.13f}, 3.0f, &shirt},
+      {"DollRightArm", PrimitiveType::Box, {0.3f, 1.2f, 0.0f}, {0.11f, 0.54f, 0.13f}, 3.0f, &shirt},
+      {"DollLeftLeg", PrimitiveType::Box, {-0.11f, 0.45f, 0.0f}, {0.15f, 0.86f, 0.17f}, 9.0f, &legs},
+      {"DollRightLeg", PrimitiveType::Box, {0.11f, 0.45f, 0.0f}, {0.15f, 0.86f, 0.17f}, 9.0f, &legs},
+  };
+  for (const DollPiece& piece : pieces) {
+    GameObject& slot = LifeChild(doll, "DollSlot", piece.at);
+    GameObject& part = LifeChild(slot, piece.name, Vec3(0.0f));
+    part.GetTransform().SetLocalScale(piece.size);
+    part.AddComponent<MeshRenderer>(LifeShape(root.GetEngine(), piece.type), *piece.material);
+    part.AddComponent<RigidBody>().SetMass(piece.mass);
+    if (piece.type == PrimitiveType::Sphere)
+      part.AddComponent<SphereCollider>(0.5f);
+    else
+      part.AddComponent<BoxCollider>(Vec3(1.0f));
+    part.AddComponent<RagDollResetter>();
+  }
+  doll.SetActive(false);
+  return doll;
+}
+
+// The kick's rag-doll: one body, so the kick throws the whole figure along its direction.
+GameObject& BuildPedestrianBodyDouble(GameObject& root, const PedestrianLook& look) {
+  GameObject& double_root = LifeChild(root, "BodyDouble", Vec3(0.0f));
+  double_root.SetLayer(soldier::kEnemyLayer);
+  double_root.AddComponent<CivilianDollRetire>();
+  GameObject& body = LifeChild(double_root, "DoubleBody", {0.0f, 0.9f, 0.0f});
+  RigidBody& rigid = body.AddComponent<RigidBody>();
+  rigid.SetMass(70.0f);
+  rigid.SetAngularDrag(0.5f);
+  body.AddComponent<BoxCollider>(Vec3(0.45f, 1.75f, 0.3f));
+  body.AddComponent<RagDollResetter>();
+  const auto shirt = LifePaint(std::string(look.name) + " DoubleShirt", look.shirt);
+  const auto legs = LifePaint(std::string(look.name) + " DoubleLegs", look.legs);
+  const auto skin = LifePaint(std::string(look.name) + " DoubleSkin", look.skin);
+  LifePart(body, "DoubleTorso", PrimitiveType::Box, {0.0f, 0.3f, 0.0f}, {0.42f, 0.6f, 0.24f}, shirt);
+  LifePart(body, "DoubleHead", PrimitiveType::Sphere, {0.0f, 0.78f, 0.0f}, Vec3(0.26f), skin);
+  LifePart(body, "DoubleLegs", PrimitiveType::Box, {0.0f, -0.43f, 0.0f}, {0.34f, 0.86f, 0.17f}, legs);
+  double_root.SetActive(false);
+  return double_root;
+}
+
+void BuildPedestrian(GameObject& root, const PedestrianLook& look, bool hostile) {
+  Engine& engine = root.GetEngine();
+  Random& random = engine.GetRandom();
+  root.SetTag("NPC");
+  root.SetLayer(kNpcLayer);
+  RigidBody& rigid = root.AddComponent<RigidBody>();
+  rigid.SetMass(70.0f);
+  rigid.SetKinematic(true);
+  rigid.SetUseGravity(false);
+  CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>(0.32f, 1.75f * look.height);
+  capsule.SetCenter({0.0f, 0.875f * look.height, 0.0f});
+
+  GameObject& body = LifeChild(root, "Body", Vec3(0.0f));
+  body.GetTransform().SetLocalScale(Vec3(look.height));
+  BuildPedestrianFigure(body, look);
+
+  GameObject& mind = LifeChild(root, "Intelligence", Vec3(0.0f));
+  GameObject& front = LifeChild(mind, "FrontFace", {0.0f, 1.0f, 0.5f});
+  GameObject& back = LifeChild(mind, "BackFace", {0.0f, 1.0f, -0.5f});
+
+  GameObject& sense = LifeChild(root, "BumpSense", {0.0f, 0.9f, 0.0f});
+  sense.SetLayer(kNpcSenseLayer);
+  sense.AddComponent<SphereCollider>(0.95f).SetTrigger(true);
+
+  GameObject& doll = BuildPedestrianDoll(root, look);
+  GameObject& body_double = BuildPedestrianBodyDouble(root, look);
+
+  Animator& animator = root.AddComponent<Animator>(PedestrianController());
+  CharacterNavigationController& mover = root.AddComponent<CharacterNavigationController>();
+  mover.MovementSpeed = kPedestrianSpeed * random.Range(0.8f, 1.2f);
+  mover.StartingSpeed = 0.5f;
+  mover.RotationSpeed = 270.0f;
+  mover.StopDistance = 0.7f;
+  mover.StopToMaxSpeedAccelaerationDelay = 20;
+  WayPointNavigator& navigator = root.AddComponent<WayPointNavigator>();
+  navigator.Direction = random.Range(0, 2);
+
+  HumanAI& ai = mind.AddComponent<HumanAI>();
+  ai.StoppingDistance = kPedestrianStoppingDistance;
+  ai.Controller = RefOf(mover);
+  ai.AnimationController = RefOf(animator);
+  ai.Navigator = RefOf(navigator);
+  ai.FrontFace = Ref<Transform>(&front.GetTransform(), front.Life());
+  ai.BackFace = Ref<Transform>(&back.GetTransform(), back.Life());
+  ai.Male = !look.female;
+  ai.HostileBehaviour = hostile;
+
+  if (hostile) {
+    // The soldier it becomes: an agent, the chase and fire, a range sphere and a gun, all off for now.
+    NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
+    agent.speed = soldier::kRunSpeed;
+    agent.angular_speed = 360.0f;
+    agent.stopping_distance = 1.5f;
+    agent.radius = 0.35f;
+    agent.height = 1.75f;
+    agent.SetEnabled(false);
+    GameObject* right_arm = root.GetTransform().Find("Body/Spine/RightArm") ? &root.GetTransform().Find("Body/Spine/RightArm")->Owner() : &body;
+    GameObject& gun = LifeChild(*right_arm, "Gun", {0.0f, -0.6f, 0.06f});
+    gun.GetTransform().SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
+    LifePart(gun, "GunBody", PrimitiveType::Box, Vec3(0.0f), {0.07f, 0.12f, 0.45f}, LifePaint("PedestrianGun", {0.12f, 0.12f, 0.14f, 1.0f}));
+    GameObject& spawner = LifeChild(root, "GunBulletSpawner", {0.2f, 1.45f, 0.8f});
+    GameObject& muzzle = LifeChild(spawner, "GunMuzzle", Vec3(0.0f));
+    muzzle.GetTransform().SetLocalScale(Vec3(0.15f));
+    muzzle.AddComponent<MeshRenderer>(LifeShape(engine, PrimitiveType::Sphere), LifeLamp("PedestrianMuzzle", {1.0f, 0.8f, 0.3f, 1.0f}));
+    muzzle.SetActive(false);
+    GameObject& range = LifeChild(root, "EnemyRangeSphere", {0.0f, 1.0f, 0.0f});
+    range.SetLayer(soldier::kSenseLayer);
+    SphereCollider& sphere = range.AddComponent<SphereCollider>(soldier::kRangeRadius);
+    sphere.SetTrigger(true);
+    sphere.SetEnabled(false);
+    EnemyAIPre& soldier_ai = root.AddComponent<EnemyAIPre>();
+    soldier_ai.GunBulletSpawner = spawner.GetRef();
+    soldier_ai.GunMuzzle = muzzle.GetRef();
+    soldier_ai.GunHit = GunHitEffectTemplate();
+    soldier_ai.ShootDamage = soldier::kShootDamage;
+    soldier_ai.Gun = gun.GetRef();
+    soldier_ai.layerMask = soldier::kShotMask;
+    soldier_ai.SetEnabled(false);
+    root.AddComponent<PedestrianHolster>().Gun = gun.GetRef();
+    GameObject& cross = LifeChild(root, "CrossHair", {0.0f, 2.3f, 0.0f});
+    cross.GetTransform().SetLocalScale(Vec3(0.25f));
+    cross.AddComponent<MeshRenderer>(LifeShape(engine, PrimitiveType::Sphere), LifeLamp("PedestrianCrossHair", {1.0f, 0.1f, 0.1f, 1.0f}));
+    cross.SetActive(false);
+    ai.CrossHair = cross.GetRef();
+  }
+
+  CivilianHealth& health = root.AddComponent<CivilianHealth>();
+  health.Health = kPedestrianHealth;
+  health.LifeValue = 1;
+  health.CharacterRenderer = body.GetRef();
+  health.DeathDoll = doll.GetRef();
+  health.BodyDouble = body_double.GetRef();
+  health.IsFemale = look.female;
+  health.Intelligence = RefOf(ai);
+  CharacterHitDetector& bump = root.AddComponent<CharacterHitDetector>();
+  bump.AI = RefOf(ai);
+  bump.isMale = !look.female;
+  root.AddComponent<Resetter>();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Cars. Built at 4/3 of their size: a re-created car is scaled to 0.75, so every car is, from the start.
+
+struct CarKind {
+  const char* name;
+  Vec4 paint;
+  float length, width, height;  // of the body, unscaled
+  bool hostile;
+};
+
+const std::vector<CarKind>& CarKinds() {
+  static const std::vector<CarKind> kinds = {
+      {"Car Blue", {0.15f, 0.35f, 0.80f, 1}, 5.6f, 2.6f, 1.0f, false},
+      {"Car Red", {0.80f, 0.12f, 0.10f, 1}, 5.4f, 2.5f, 0.9f, true},
+      {"Car White", {0.90f, 0.90f, 0.88f, 1}, 6.0f, 2.7f, 1.1f, false},
+      {"Car Yellow", {0.95f, 0.75f, 0.10f, 1}, 5.6f, 2.6f, 1.0f, false},
+      {"Van Green", {0.20f, 0.50f, 0.30f, 1}, 6.8f, 2.8f, 1.9f, false},
+      {"Car Black", {0.10f, 0.10f, 0.12f, 1}, 5.8f, 2.6f, 1.0f, true},
+  };
+  return kinds;
+}
+
+const std::shared_ptr<Material>& CarWreckMaterial() {
+  static const auto m = LifePaint("CarWreck", {0.08f, 0.07f, 0.06f, 1.0f});
+  return m;
+}
+
+void BuildCar(GameObject& root, const CarKind& kind, bool parked) {
+  Engine& engine = root.GetEngine();
+  root.SetTag(parked ? "DummyCar" : "TrafficCar");
+  root.SetLayer(kTrafficLayer);
+  root.GetTransform().SetLocalScale(Vec3(TrafficCarHealth::kResetScale));
+  const float L = kind.length, W = kind.width, H = kind.height, wheel = 0.65f;
+  const auto paint = LifePaint(std::string(kind.name) + " Paint", kind.paint);
+  const auto glass = LifePaint("CarGlass", {0.15f, 0.2f, 0.25f, 1.0f});
+  const auto tyre = LifePaint("CarTyre", {0.06f, 0.06f, 0.06f, 1.0f});
+
+  RigidBody& rigid = root.AddComponent<RigidBody>();
+  rigid.SetMass(1200.0f);
+  rigid.SetKinematic(true);
+  rigid.SetConstraints(BodyConstraints::FreezeRotationX | BodyConstraints::FreezeRotationZ);
+  BoxCollider& box = root.AddComponent<BoxCollider>(Vec3(W, H + 0.9f, L));
+  box.SetCenter({0.0f, wheel + (H + 0.9f) * 0.5f - 0.3f, 0.0f});
+
+  // Children in a fixed order: the sensor must be the sixth.
+  MeshRenderer& body = LifePart(root, "Body", PrimitiveType::Box, {0.0f, wheel + H * 0.5f, 0.0f}, {W, H, L}, paint);  // 0
+  const bool van = H > 1.5f;
+  MeshRenderer& cabin = LifePart(root, "Cabin", PrimitiveType::Box,
+                                 {0.0f, wheel + H + 0.4f, van ? L * 0.3f : -L * 0.05f},
+                                 {W * 0.9f, 0.8f, van ? L * 0.35f : L * 0.5f}, van ? paint : glass);  // 1
+  GameObject& wheels = LifeChild(root, "Wheels", Vec3(0.0f));  // 2
+  std::vector<Ref<GameObject>> wheel_refs;
+  for (int i = 0; i < 4; ++i) {
+    const float sx = (i % 2 == 0) ? -1.0f : 1.0f, sz = (i < 2) ? 1.0f : -1.0f;
+    GameObject& pivot = LifeChild(wheels, "Wheel", {sx * (W * 0.5f - 0.1f), wheel, sz * (L * 0.5f - 1.0f)});
+    GameObject& tyre_object = LifeChild(pivot, "Tyre", Vec3(0.0f));
+    tyre_object.GetTransform().SetLocalRotation(Euler(0.0f, 0.0f, 90.0f));
+    tyre_object.GetTransform().SetLocalScale({wheel * 2.0f, 0.18f, wheel * 2.0f});
+    tyre_object.AddComponent<MeshRenderer>(LifeShape(engine, PrimitiveType::Cylinder), tyre);
+    wheel_refs.push_back(pivot.GetRef());
+  }
+  GameObject& light_smoke = LifeChild(root, "LightSmoke", {0.0f, wheel + H, L * 0.4f});  // 3
+  LifeSmoke(light_smoke, 8.0f, 0.6f, 1.8f, {0.75f, 0.75f, 0.75f, 0.5f});
+  light_smoke.SetActive(false);
+  GameObject& heavy_smoke = LifeChild(root, "HeavySmoke", {0.0f, wheel + H, L * 0.4f});  // 4
+  LifeSmoke(heavy_smoke, 22.0f, 1.2f, 2.5f, {0.15f, 0.15f, 0.15f, 0.8f});
+  heavy_smoke.SetActive(false);
+
+  GameObject& sensor_object = LifeChild(root, parked ? "NoSensor" : "Sensor", {0.0f, wheel + H * 0.5f, L * 0.5f});  // 5
+  GameObject& explosion = LifeChild(root, "DeathExplosion", {0.0f, wheel + H, 0.0f});  // 6
+  {
+    ParticleSettings& fire = LifeSmoke(explosion, 40.0f, 1.5f, 1.2f, {1.0f, 0.55f, 0.1f, 1.0f});
+    fire.bursts = {ParticleBurst{0.0f, 60}};
+    fire.start_speed = 3.0f;
+    fire.max_particles = 140;
+    GameObject& soot = LifeChild(explosion, "Soot", Vec3(0.0f, 1.0f, 0.0f));
+    LifeSmoke(soot, 15.0f, 1.5f, 3.0f, {0.1f, 0.1f, 0.1f, 0.8f});
+  }
+  explosion.SetActive(false);
+  GameObject& brake = LifeChild(root, "BrakeLights", {0.0f, wheel + H * 0.6f, -L * 0.5f - 0.02f});  // 7
+  for (float side : {-1.0f, 1.0f})
+    LifePart(brake, "BrakeLight", PrimitiveType::Box, {side * W * 0.35f, 0.0f, 0.0f}, {0.5f, 0.25f, 0.06f},
+             LifeLamp("CarBrakeLight", {1.0f, 0.05f, 0.05f, 1.0f}));
+  brake.SetActive(false);
+  for (float side : {-1.0f, 1.0f})
+    LifePart(root, "HeadLight", PrimitiveType::Box, {side * W * 0.35f, wheel + H * 0.6f, L * 0.5f + 0.02f},
+             {0.45f, 0.22f, 0.06f}, LifeLamp("CarHeadLight", {1.0f, 0.95f, 0.7f, 1.0f}));
+
+  TrafficCarHealth& health = root.AddComponent<TrafficCarHealth>();
+  health.Health = kCarHealth;
+  health.LifeValue = 1;
+  health.LightSmoke = light_smoke.GetRef();
+  health.HeavySmoke = heavy_smoke.GetRef();
+  health.Wheels = wheel_refs;
+  health.BodyMesh = RefOf(body);
+  health.BodyExtraPartsMesh = {RefOf(cabin)};
+  health.DeathMaterial = CarWreckMaterial();
+  health.DeathExplosion = explosion.GetRef();
+  health.DummyCar = parked;
+  TrafficCarWheelRotator& rotator = root.AddComponent<TrafficCarWheelRotator>();
+  for (int i = 0; i < 4; ++i) rotator.Wheels[i] = wheel_refs[static_cast<size_t>(i)];
+  rotator.CarWheelSpeed = kCarSpeed / (wheel * TrafficCarHealth::kResetScale) * 57.3f;
+  if (parked) {
+    rotator.WheelStop = true;
+    return;
+  }
+  CharacterNavigationController& mover = root.AddComponent<CharacterNavigationController>();
+  mover.MovementSpeed = kCarSpeed;
+  mover.StartingSpeed = 2.0f;
+  mover.RotationSpeed = 110.0f;
+  mover.StopDistance = 2.5f;
+  mover.StopToMaxSpeedAccelaerationDelay = 30;
+  root.AddComponent<WayPointNavigator>();
+
+  // The sensor stands at the front bumper (the player is measured from it); its volume lies behind the
+  // car, where a following car is held.
+  sensor_object.SetTag("CarAI");
+  sensor_object.SetLayer(kCarSensorLayer);
+  BoxCollider& zone = sensor_object.AddComponent<BoxCollider>(Vec3(W * 0.7f, 1.5f, 6.0f));
+  zone.SetTrigger(true);
+  zone.SetCenter({0.0f, 0.0f, -L - 3.4f});
+  CarArtificialIntelligence& sensor = sensor_object.AddComponent<CarArtificialIntelligence>();
+  sensor.StoppingDistance = kCarStoppingDistance;
+  sensor.BrakeLights = brake.GetRef();
+  health.CarSensor = RefOf(sensor);
+  TrafficCarBehavior& behaviour = root.AddComponent<TrafficCarBehavior>();
+  behaviour.Hostile = kind.hostile;
+  behaviour.RobotMaterialColor = kind.paint;
+  root.AddComponent<Resetter>();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The traffic robot.
+
+void BuildTrafficRobot(GameObject& root) {
+  Engine& engine = root.GetEngine();
+  RegisterSoldierTemplate(engine);
+  root.SetTag("Enemy");
+  root.SetLayer(soldier::kEnemyLayer);
+  const auto steel = LifePaint("TrafficRobotSteel", {0.55f, 0.57f, 0.6f, 1.0f});
+  const auto dark = LifePaint("TrafficRobotDark", {0.15f, 0.15f, 0.18f, 1.0f});
+  LifePart(root, "RobotBody", PrimitiveType::Box, {0.0f, 2.6f, 0.0f}, {1.6f, 1.6f, 1.0f}, steel);   // 0
+  LifePart(root, "RobotChest", PrimitiveType::Box, {0.0f, 3.2f, 0.35f}, {1.4f, 0.8f, 0.5f}, steel);  // 1
+  LifePart(root, "RobotHead", PrimitiveType::Box, {0.0f, 3.9f, 0.0f}, {0.6f, 0.5f, 0.6f}, dark);
+  LifePart(root, "RobotEye", PrimitiveType::Box, {0.0f, 3.95f, 0.31f}, {0.45f, 0.1f, 0.05f},
+           LifeLamp("TrafficRobotEye", {0.2f, 0.9f, 1.0f, 1.0f}));
+  for (float side : {-1.0f, 1.0f}) {
+    LifePart(root, "RobotArm", PrimitiveType::Box, {side * 1.05f, 2.5f, 0.0f}, {0.45f, 1.8f, 0.5f}, dark);
+    LifePart(root, "RobotLeg", PrimitiveType::Box, {side * 0.45f, 0.9f, 0.0f}, {0.55f, 1.8f, 0.6f}, dark);
+    LifePart(root, "RobotWheel", PrimitiveType::Cylinder, {side * 1.3f, 2.9f, -0.3f}, {0.9f, 0.15f, 0.9f}, dark)
+        .Owner()
+        .GetTransform()
+        .SetLocalRotation(Euler(0.0f, 0.0f, 90.0f));
+  }
+  RigidBody& rigid = root.AddComponent<RigidBody>();
+  rigid.SetMass(400.0f);
+  rigid.SetKinematic(true);
+  rigid.SetUseGravity(false);
+  CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>(0.9f, 4.2f);
+  capsule.SetCenter({0.0f, 2.1f, 0.0f});
+  capsule.SetEnabled(false);
+  NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
+  agent.speed = 4.0f;
+  agent.angular_speed = 240.0f;
+  agent.stopping_distance = 2.0f;
+  agent.radius = 0.9f;
+  agent.height = 4.2f;
+  agent.SetEnabled(false);
+  GameObject& range = LifeChild(root, "EnemyRange", {0.0f, 2.0f, 0.0f});
+  range.SetLayer(soldier::kSenseLayer);
+  SphereCollider& sphere = range.AddComponent<SphereCollider>(3.5f);
+  sphere.SetTrigger(true);
+  sphere.SetEnabled(false);
+
+  BrawlerAI& brawler = root.AddComponent<BrawlerAI>();
+  brawler.starting_health = 600;
+  brawler.attack_damage = 40;
+  brawler.attack_distance = 3.2f;
+  brawler.run_speed = 4.0f;
+  brawler.SetBehaviour(NpcBehaviourType::Aggressive);
+  brawler.SetConfidence(NpcConfidence::Brave);
+  brawler.SetWanderType(NpcWanderType::Destination);
+  brawler.SetWaitBeforeNextAttack(1.2f);
+  brawler.attack_target = [](GameObject& /*target*/, int damage) {
+    if (GameManager* gm = GameManager::Instance.Get()) gm->PlayerDamage(damage);
+  };
+  brawler.SetEnabled(false);
+  CutMeshOnDeath& cut = root.AddComponent<CutMeshOnDeath>();
+  cut.isSimpleEnemies = false;
+  TrafficRobot& robot = root.AddComponent<TrafficRobot>();
+  robot.EnemyRange = range.GetRef();
+  root.SetActive(false);
+}
+
+std::vector<std::shared_ptr<const Template>> MakePedestrianTemplates() {
+  std::vector<std::shared_ptr<const Template>> out;
+  for (const PedestrianLook& look : PedestrianLooks()) {
+    const PedestrianLook* chosen = &look;
+    out.push_back(std::make_shared<const Template>(
+        Template{look.name, [chosen](GameObject& root) { BuildPedestrian(root, *chosen, false); }}));
+  }
+  // One kind in seven carries a gun and turns on the player when bumped.
+  out.push_back(HostilePedestrianTemplate());
+  return out;
+}
+
+std::vector<std::shared_ptr<const Template>> MakeCarTemplates() {
+  std::vector<std::shared_ptr<const Template>> out;
+  for (const CarKind& kind : CarKinds()) {
+    const CarKind* chosen = &kind;
+    out.push_back(std::make_shared<const Template>(
+        Template{kind.name, [chosen](GameObject& root) { BuildCar(root, *chosen, false); }}));
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::vector<std::shared_ptr<const Template>>& PedestrianTemplates() {
+  static const auto templates = MakePedestrianTemplates();
+  return templates;
+}
+
+std::shared_ptr<const Template> HostilePedestrianTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"Pedestrian Hostile", [](GameObject& root) {
+    static const PedestrianLook look{"Pedestrian Hostile", {0.12f, 0.12f, 0.12f, 1}, {0.2f, 0.22f, 0.35f, 1},
+                                     {0.75f, 0.58f, 0.45f, 1}, {0.1f, 0.08f, 0.06f, 1}, false, 1.02f};
+    BuildPedestrian(root, look, true);
+  }});
+  return t;
+}
+
+const std::vector<std::shared_ptr<const Template>>& TrafficCarTemplates() {
+  static const auto templates = MakeCarTemplates();
+  return templates;
+}
+
+std::shared_ptr<const Template> ParkedCarTemplate() {
+  static const auto t = std::make_shared<const Template>(
+      Template{"Parked Car", [](GameObject& root) { BuildCar(root, CarKinds()[2], true); }});
+  return t;
+}
+
+std::shared_ptr<const Template> TrafficRobotTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"TrafficRobot", BuildTrafficRobot});
+  return t;
+}
+
+}  // namespace mc
