@@ -147,9 +147,13 @@ Sequence LifeSpawner::Recreate() {
       const Vec3 at = point->GetTransform().Position();
       if (WayPointNavigator* navigator = member->GetComponent<WayPointNavigator>())
         navigator->CurrentWayPoint = RefOf(*point);
-      if (CharacterNavigationController* mover = member->GetComponent<CharacterNavigationController>())
-        mover->Destination = at;
       member->GetTransform().SetPositionAndRotation(at, point->GetTransform().Rotation());
+      // Standing on its destination the mover would never report it reached, and the member would stand
+      // there for good: it has arrived, so its route goes on from here.
+      if (CharacterNavigationController* mover = member->GetComponent<CharacterNavigationController>()) {
+        mover->Destination = at;
+        mover->ReachedDestination = true;
+      }
       if (Resetter* resetter = member->GetComponent<Resetter>()) resetter->ResetToOriginalState();
       member->SetActive(true);
     }
