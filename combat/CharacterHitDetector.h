@@ -20,6 +20,12 @@ class CharacterHitDetector : public Component {
 
   void OnTriggerEnter(Collider& other) override;
   void OnUpdate() override;
+  // A reaction cut short by death or by the civilian turning hostile ends there, so the civilian can be
+  // bumped again once it walks again.
+  void OnDisable() override {
+    Once = false;
+    AnimationFrameCounter = 0;
+  }
 };
 
 }  // namespace mc

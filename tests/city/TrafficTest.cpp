@@ -1,0 +1,185 @@
+// Traffic cars of the city in the real gameplay scene: smoke and wreck, holding for the robot, queues, and
+// the single traffic robot; and the street mob's respect flash.
+#include <gtest/gtest.h>
+
+#include "city/MobInteractable.h"
+#include "city/TrafficCarBehavior.h"
+#include "combat/SmashCollider.h"
+#include "platform/packages/BrawlerAI.h"
+#include "platform/physics/SphereCollider.h"
+#include "core/GameManager.h"
+#include "tests/city/CityLifeTestWorld.h"
+
+namespace mc::test {
+namespace {
+
+// The smash volume's dispatch, reachable from a test.
+class TrafficTestSmash : public SmashCollider {
+ public:
+  using SmashCollider::StrikeByTag;
+};
+
+TEST(TrafficTest, SmokeTurnsHeavyAtAThirdOfHealthAndTheWreckIsReportedOnce) {
+  CityLifeTestWorld w;
+  w.PutPlayer({0.0f, 0.0f, 25.0f});
+  const auto streets = w.Street(-20.0f, 20.0f, 10.0f);
+  GameObject& car = w.Place(*TrafficCarTemplates()[0], *streets[0]);
+  w.Step(2);
+  TrafficCarHealth& health = CityLifeTestWorld::Car(car);
+  ASSERT_EQ(health.Health, 90);
+  EXPECT_EQ(health.LowHealth, 30);
+  struct Hit {
+    int damage;
+    bool light, heavy;
+  };
+  for (const Hit& h : {Hit{10, true, false}, Hit{49, true, false}, Hit{1, false, true}, Hit{20, false, true}}) {
+    health.DealDamage(h.damage);
+    EXPECT_EQ(health.LightSmoke.Get()->ActiveSelf(), h.light) << "at " << health.Health;
+    EXPECT_EQ(health.HeavySmoke.Get()->ActiveSelf(), h.heavy) << "at " << health.Health;
+  }
+  health.DealDamage(10);  // 0: wrecked
+  EXPECT_TRUE(health.IsDead);
+  EXPECT_FALSE(health.LightSmoke.Get()->ActiveSelf());
+  EXPECT_FALSE(health.HeavySmoke.Get()->ActiveSelf());
+  EXPECT_TRUE(health.DeathExplosion.Get()->ActiveSelf());
+  EXPECT_EQ(health.BodyMesh.Get()->SharedMaterial(), health.DeathMaterial);
+  health.DealDamage(50);
+  EXPECT_EQ(w.spawner().TrafficLoss, 1);
+  EXPECT_FALSE(CityLifeTestWorld::Mover(car).Enabled());
+  w.StepSeconds(3.2);
+  EXPECT_FALSE(car.ActiveSelf()) << "the wreck goes after 3 s";
+  health.ResetCar();
+  car.SetActive(true);
+  EXPECT_EQ(health.Health, 90);
+  EXPECT_EQ(health.BodyMesh.Get()->SharedMaterial(), health.OriginalBodyMaterial);
+  EXPECT_FALSE(CityLifeTestWorld::Sensor(car).IsWrecked);
+  EXPECT_TRUE(CityLifeTestWorld::Sensor(car).Owner().ActiveSelf());
+}
+
+TEST(TrafficTest, ACarStopsWithBrakeLightsForTheRobotHonksEverySecondStopAndDrivesOn) {
+  CityLifeTestWorld w;
+  const auto streets = w.Street(-25.0f, 25.0f, 10.0f);
+  GameObject& car = w.Place(*TrafficCarTemplates()[3], *streets[0]);
+  CarArtificialIntelligence& sensor = CityLifeTestWorld::Sensor(car);
+  w.PutPlayer({0.0f, 0.0f, 10.0f});  // in the lane ahead
+  w.Step();
+  sensor.Randomizer = 0;
+  std::vector<int> horn_state;
+  for (int stop = 0; stop < 3; ++stop) {
+    w.PutPlayer({car.GetTransform().Position().x + 6.0f, 0.0f, 10.0f});
+    ASSERT_TRUE(w.StepUntil([&] { return sensor.Stop; }, 10.0)) << stop;
+    EXPECT_TRUE(sensor.BrakeLights.Get()->ActiveSelf());
+    EXPECT_TRUE(CityLifeTestWorld::Mover(car).HurdleAhead);
+    horn_state.push_back(sensor.Randomizer);
+    const Vec3 held = car.GetTransform().Position();
+    w.Step(20);
+    EXPECT_LT(Length(car.GetTransform().Position() - held), 0.01f);
+    w.PutPlayer({0.0f, 0.0f, 40.0f});  // away
+    w.Step();
+    EXPECT_FALSE(sensor.Stop);
+    EXPECT_FALSE(sensor.BrakeLights.Get()->ActiveSelf());
+    w.Step(30);
+    EXPECT_GT(Length(car.GetTransform().Position() - held), 0.5f) << "drives on";
+  }
+  // The horn sounds when the alternation stands at 0, which then flips: every second stop honks.
+  EXPECT_EQ(horn_state, (std::vector<int>{1, 0, 1}));
+}
+
+TEST(TrafficTest, AQueueHoldsBehindAStoppedCarAndDestroyingTheFrontCarReleasesIt) {
+  CityLifeTestWorld w;
+  const auto streets = w.Street(-40.0f, 40.0f, 10.0f);
+  w.PutPlayer({15.0f, 0.0f, 10.0f});
+  GameObject& front = w.Place(*TrafficCarTemplates()[0], *streets[4]);
+  GameObject& back = w.Place(*TrafficCarTemplates()[2], *streets[0]);
+  ASSERT_TRUE(w.StepUntil([&] { return CityLifeTestWorld::Sensor(front).Stop; }, 10.0));
+  ASSERT_TRUE(w.StepUntil([&] { return CityLifeTestWorld::Sensor(back).Stop; }, 15.0));
+  EXPECT_TRUE(CityLifeTestWorld::Sensor(back).OtherCarDetected);
+  const float gap = front.GetTransform().Position().x - back.GetTransform().Position().x;
+  EXPECT_GT(gap, 3.0f) << "held behind, not inside";
+  const Vec3 held = back.GetTransform().Position();
+  w.Step(30);
+  EXPECT_LT(Length(back.GetTransform().Position() - held), 0.01f);
+
+  CityLifeTestWorld::Car(front).DealDamage(1000);
+  ASSERT_TRUE(w.StepUntil([&] { return !CityLifeTestWorld::Sensor(back).OtherCarDetected; }, 1.0));
+  // Released, it rolls on up to the robot, which still holds it.
+  ASSERT_TRUE(w.StepUntil([&] { return Length(back.GetTransform().Position() - held) > 0.5f; }, 3.0));
+}
+
+TEST(TrafficTest, OnlyTheFirstHostileCarSmashedTurnsIntoTheTrafficRobot) {
+  CityLifeTestWorld w;
+  GameObject& robot = w.game.engine().Instantiate(*TrafficRobotTemplate(), Vec3(0.0f, -50.0f, 0.0f), kIdentity);
+  w.gm.TrafficRobot = robot.GetRef();
+  w.gm.TrafficRobotMesh = robot.GetTransform().Children().front()->Owner().GetRef();
+  w.PutPlayer({0.0f, 0.0f, 40.0f});
+  const auto streets = w.Street(-20.0f, 20.0f, 10.0f);
+  GameObject& first = w.Place(*TrafficCarTemplates()[1], *streets[0]);   // red, hostile
+  GameObject& second = w.Place(*TrafficCarTemplates()[5], *streets[4]);  // black, hostile
+  ASSERT_TRUE(first.GetComponent<TrafficCarBehavior>()->Hostile);
+  ASSERT_TRUE(second.GetComponent<TrafficCarBehavior>()->Hostile);
+  w.Step(2);
+  GameObject& smash_object = w.game.engine().CreateObject("Smash");
+  smash_object.SetTag("SmashCollider");
+  TrafficTestSmash& smash = smash_object.AddComponent<TrafficTestSmash>();
+  smash.SmashDamage = 40;
+
+  EXPECT_TRUE(smash.StrikeByTag(first, true));
+  EXPECT_TRUE(w.gm.TrafficRobotActive);
+  EXPECT_TRUE(robot.ActiveSelf());
+  EXPECT_LT(Length(robot.GetTransform().Position() - first.GetTransform().Position()), 0.01f);
+  EXPECT_EQ(CityLifeTestWorld::Car(first).Health, 90) << "converted, not damaged";
+  w.StepSeconds(1.0);
+  EXPECT_FALSE(first.ActiveSelf());
+  EXPECT_EQ(w.spawner().TrafficLoss, 1);
+  EXPECT_TRUE(robot.GetComponent<BrawlerAI>()->Enabled()) << "fighting 0.95 s after it appeared";
+
+  EXPECT_TRUE(smash.StrikeByTag(second, true));
+  EXPECT_TRUE(second.ActiveSelf());
+  EXPECT_EQ(CityLifeTestWorld::Car(second).Health, 50);
+  EXPECT_FALSE(CityLifeTestWorld::Mover(second).EngineRunning);
+}
+
+TEST(StreetMobTest, TheRespectTextFlashesWhenTheLastGangsterResetsAndTheRebuildRearmsTheZone) {
+  CityLifeTestWorld w;
+  GameObject& zone = w.game.engine().CreateObject("Zone");
+  zone.AddComponent<SphereCollider>(5.0f).SetTrigger(true);
+  MobTrigger& trigger = zone.AddComponent<MobTrigger>();
+  MobInteractable& mob = zone.AddComponent<MobInteractable>();
+  GameObject& glow = w.game.engine().CreateObject("Glow", &zone.GetTransform());
+  GameObject& blip = w.game.engine().CreateObject("Blip", &zone.GetTransform());
+  trigger.Particles = glow.GetRef();
+  trigger.MobBlip = blip.GetRef();
+  mob.PoolSize = 2;
+  GameObject& gangster = w.game.engine().CreateObject("Gangster");
+  mob.Gangsters = {gangster.GetRef()};
+  mob.GangsterPositions = {{{3.0f, 0.0f, 4.0f}, kIdentity}};
+  w.Step();
+
+  trigger.DeactivateTriggerManually();
+  EXPECT_TRUE(trigger.CurrentActiveMob);
+  EXPECT_FALSE(blip.ActiveSelf());
+  mob.DeactivateParticles();
+  EXPECT_FALSE(glow.ActiveSelf());
+  GameObject* flash = w.gm.RespectFlashText.Get();
+  ASSERT_NE(flash, nullptr);
+  mob.RegisterPoolDeath();
+  EXPECT_FALSE(flash->ActiveSelf());
+  EXPECT_FALSE(mob.PoolEmpty);
+  mob.RegisterPoolDeath();
+  EXPECT_TRUE(flash->ActiveSelf());
+  EXPECT_TRUE(mob.PoolEmpty);
+  EXPECT_EQ(mob.DeathCount, 0);
+
+  gangster.SetActive(false);
+  mob.RespawnGangsters();
+  EXPECT_FALSE(mob.PoolEmpty) << "rebuilt once";
+  EXPECT_FALSE(trigger.Once);
+  EXPECT_FALSE(trigger.CurrentActiveMob);
+  EXPECT_TRUE(glow.ActiveSelf());
+  EXPECT_TRUE(blip.ActiveSelf());
+  EXPECT_TRUE(gangster.ActiveSelf());
+  EXPECT_EQ(gangster.GetTransform().Position(), Vec3(3.0f, 0.0f, 4.0f));
+}
+
+}  // namespace
+}  // namespace mc::test
