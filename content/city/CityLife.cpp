@@ -408,7 +408,10 @@ CityLife AddCityLife(Scene& scene, GameManager& gm, const CitySettings& city, co
   }
 
   // The one traffic robot, waiting for the first hostile car to be struck.
-  GameObject& robot = engine.Instantiate(*TrafficRobotTemplate(), Vec3(0.0f, -50.0f, 0.0f), kIdentity);
+  // Instantiated under an object of this scene: the scene being built is not the active one yet.
+  GameObject& robots = scene.CreateObject("TrafficRobots");
+  GameObject& robot =
+      engine.Instantiate(*TrafficRobotTemplate(), Vec3(0.0f, -50.0f, 0.0f), kIdentity, &robots.GetTransform());
   robot.SetActive(false);
   gm.TrafficRobot = robot.GetRef();
   if (!robot.GetTransform().Children().empty())

@@ -1,0 +1,112 @@
+// The living city in the real gameplay scene: the population around the player, the routes and templates
+// the content builds, and a pedestrian killed by the robot.
+#include <algorithm>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+#include "city/CarArtificialIntelligence.h"
+#include "city/LifeSpawner.h"
+#include "city/MobInteractable.h"
+#include "city/WayPoint.h"
+#include "content/city/CityLife.h"
+#include "core/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "tests/content/GameplayWorld.h"
+
+namespace mc::test {
+namespace {
+
+double CityLifeTestCount(GameplayWorld& game, const char* key) {
+  const StateValue value = game.State(key);
+  return std::holds_alternative<double>(value) ? std::get<double>(value) : -1.0;
+}
+
+TEST(CityLifeTest, TheStreetsStayFullAroundARobotSprintingAcrossTheCityAndAKillCountsAsLostWithoutCoins) {
+  GameplayWorld game(GameplaySceneOptions{});
+  GameManager& gm = game.Start();
+  gm.PlayerInvincible = true;  // the soldiers shoot; the run must go on
+  GameObject& player = *gm.ActivePlayer.Get();
+  game.world.StepSeconds(15.0);
+  EXPECT_GE(CityLifeTestCount(game, "npcs"), 40.0);
+  EXPECT_GE(CityLifeTestCount(game, "cars"), 15.0);
+  EXPECT_EQ(CityLifeTestCount(game, "lost"), 0.0);
+
+  const Vec3 start = player.GetTransform().Position();
+  game.engine().Input().SetButton("Sprint", true);
+  game.engine().Input().SetAxis("Vertical", 1.0f);
+  game.world.StepSeconds(30.0);
+  game.engine().Input().SetAxis("Vertical", 0.0f);
+  game.engine().Input().SetButton("Sprint", false);
+  EXPECT_GE(Length(player.GetTransform().Position() - start), 150.0f);
+  EXPECT_GE(CityLifeTestCount(game, "npcs"), 40.0);
+  EXPECT_GE(CityLifeTestCount(game, "cars"), 15.0);
+
+  // Next to a pedestrian with the combat button held, the robot kills it: no coins, one more lost.
+  game.world.StepSeconds(1.0);
+  const int coins = gm.Coins;
+  ASSERT_TRUE(game.Run("teleport-near", {"NPC", "3"}));
+  ASSERT_TRUE(game.Run("face-nearest", {"NPC"}));
+  game.engine().Input().SetButton("MeeleButton", true);
+  bool lost = false;
+  for (int i = 0; i < 8 && !lost; ++i) {
+    game.world.StepSeconds(0.5);
+    game.Run("face-nearest", {"NPC"});
+    lost = CityLifeTestCount(game, "lost") >= 1.0;
+  }
+  game.engine().Input().SetButton("MeeleButton", false);
+  EXPECT_TRUE(lost);
+  EXPECT_EQ(CityLifeTestCount(game, "lost"), 1.0);
+  EXPECT_EQ(gm.Coins, coins);
+}
+
+TEST(CityLifeTest, TheCityContentCarriesTheRoutesTagsAndStatesTheCodeLooksFor) {
+  GameplayWorld game(GameplaySceneOptions{});
+  game.Start();
+  Engine& engine = game.engine();
+  int routes = 0;
+  for (LifeSpawner* spawner : engine.FindAll<LifeSpawner>(true)) {
+    ++routes;
+    const auto& points = spawner->RoutePoints();
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_LE(spawner->NumberToSpawn, static_cast<int>(points.size()) - 1);
+    EXPECT_NE(spawner->SpawnerObject.Get(), nullptr);
+    EXPECT_FALSE(spawner->Traffic.empty());
+    for (WayPoint* point : points) {
+      ASSERT_NE(point->NextWayPoint.Get(), nullptr);
+      ASSERT_NE(point->PreviousWayPoint.Get(), nullptr);
+      EXPECT_EQ(point->NextWayPoint.Get()->PreviousWayPoint.Get(), point) << "closed chains";
+    }
+  }
+  EXPECT_GE(routes, 100);
+  int branches = 0;
+  for (WayPoint* point : engine.FindAll<WayPoint>(true)) branches += static_cast<int>(point->Branches.size());
+  EXPECT_GT(branches, 100) << "routes branch at crossings";
+
+  for (const auto& kind : PedestrianTemplates()) {
+    GameObject& walker = engine.Instantiate(*kind, Vec3(0.0f, -100.0f, 0.0f), kIdentity);
+    EXPECT_TRUE(walker.CompareTag("NPC"));
+    const Animator& animator = *walker.GetComponent<Animator>();
+    for (const char* name : {"Idle", "Walk", "Kicked", "AggressiveMode", "FallFront", "FallBack", "Shooting"})
+      EXPECT_TRUE(animator.HasParameter(name)) << kind->name << " " << name;
+    engine.Destroy(walker);
+  }
+  for (const auto& kind : TrafficCarTemplates()) {
+    GameObject& car = engine.Instantiate(*kind, Vec3(0.0f, -100.0f, 0.0f), kIdentity);
+    EXPECT_TRUE(car.CompareTag("TrafficCar"));
+    CarArtificialIntelligence* sensor = CarArtificialIntelligence::SensorOf(car);
+    ASSERT_NE(sensor, nullptr) << kind->name;
+    EXPECT_TRUE(sensor->Owner().CompareTag("CarAI"));
+    engine.Destroy(car);
+  }
+  EXPECT_GE(engine.FindAllWithTag("DummyCar").size(), 10u);
+  EXPECT_GE(engine.FindAll<MobInteractable>(true).size(), 3u);
+  GameManager& gm = game.Manager();
+  ASSERT_NE(gm.TrafficRobot.Get(), nullptr);
+  EXPECT_NE(gm.TrafficRobotMesh.Get(), nullptr);
+  EXPECT_NE(gm.BloodSpatter.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace mc::test
