@@ -46,6 +46,15 @@ void LifeSpawner::OnStart() {
     NumberToSpawn = room;
   }
   if (NumberToSpawn < 0) NumberToSpawn = 0;
+  // Without a player to measure from (or without an area) the population starts at once; otherwise when the
+  // player first comes near, so far areas cost neither memory nor frame time until then.
+  GameManager* gm = GameManager::Instance.Get();
+  if (!gm || !gm->ActivePlayer || !SpawnerObject) StartPopulation();
+}
+
+void LifeSpawner::StartPopulation() {
+  if (population_started_) return;
+  population_started_ = true;
   StartSequence(InitialPopulation());
 }
 
@@ -89,6 +98,7 @@ void LifeSpawner::ShowArea(bool near) {
   MobTrigger* mob = gang ? gang->GetComponent<MobTrigger>() : nullptr;
   const bool current_mob = mob && mob->CurrentActiveMob;
   if (near) {
+    StartPopulation();
     if (GameObject* area = SpawnerObject.Get()) area->SetActive(true);
     // Coming back shows the area's extras and its gang again (when it is armed or still fighting).
     if (area_state_ != 1) {

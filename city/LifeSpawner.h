@@ -1,5 +1,5 @@
 // LifeSpawner: the population of one route network. It creates its members one per frame at distinct route
-// points, shows them only while the player is near, counts the ones lost and, once every member is lost,
+// points (once the player first comes near), shows them only while the player is near, counts the ones lost and, once every member is lost,
 // brings them all back at fresh points. LifeParent ties each member to its spawner.
 #pragma once
 
@@ -49,6 +49,7 @@ class LifeSpawner : public Component {
   void OnDestroy() override;
 
  private:
+  void StartPopulation();
   Sequence InitialPopulation();
   Sequence Recreate();
   int DrawRouteIndex();
@@ -57,6 +58,7 @@ class LifeSpawner : public Component {
   std::vector<WayPoint*> route_;
   bool route_read_ = false;
   std::vector<Ref<GameObject>> members_;
+  bool population_started_ = false;
   bool population_done_ = false;
   int area_state_ = -1;  // -1 unknown, 0 far, 1 near
   inline static std::vector<LifeSpawner*> all_;

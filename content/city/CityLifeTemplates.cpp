@@ -1,6 +1,7 @@
 // The city's people and cars, built from simple shapes: pedestrian looks with their walk, stand, fall and
 // kick rag-dolls; cars of several colours and sizes with turning wheels, brake lights, a sensor, smoke, an
 // explosion and a wreck; parked cars; and the traffic robot.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,14 +82,20 @@ MeshRenderer& LifePart(GameObject& parent, const char* name, PrimitiveType type,
   return o.AddComponent<MeshRenderer>(LifeShape(parent.GetEngine(), type), material);
 }
 
+// Materials are plain data: one per name, shared by every member of every engine.
 std::shared_ptr<Material> LifePaint(const std::string& name, const Vec4& colour) {
-  return std::make_shared<Material>(name, colour);
+  static std::map<std::string, std::shared_ptr<Material>> made;
+  std::shared_ptr<Material>& m = made[name];
+  if (!m) m = std::make_shared<Material>(name, colour);
+  return m;
 }
 
 std::shared_ptr<Material> LifeLamp(const std::string& name, const Vec4& colour) {
   auto m = LifePaint(name, colour);
-  m->SetColor("_EmissionColor", colour);
-  m->SetLit(false);
+  if (m->Lit()) {
+    m->SetColor("_EmissionColor", colour);
+    m->SetLit(false);
+  }
   return m;
 }
 
@@ -208,7 +215,6 @@ void BuildPedestrianFigure(GameObject& body, const PedestrianLook& look) {
   for (float side : {-1.0f, 1.0f}) {
     GameObject& leg = LifeChild(body, side < 0 ? "LeftLeg" : "RightLeg", {0.11f * side, 0.9f, 0.0f});
     LifePart(leg, "Leg", PrimitiveType::Box, {0.0f, -0.43f, 0.0f}, {0.15f, 0.86f, 0.17f}, legs);
-    LifePart(leg, "Shoe", PrimitiveType::Box, {0.0f, -0.86f, 0.05f}, {0.16f, 0.08f, 0.26f}, hair);
   }
   GameObject& spine = LifeChild(body, "Spine", {0.0f, 0.9f, 0.0f});
   LifePart(spine, "Torso", PrimitiveType::Box, {0.0f, 0.3f, 0.0f}, {0.42f, 0.6f, 0.24f}, shirt);
@@ -219,7 +225,6 @@ void BuildPedestrianFigure(GameObject& body, const PedestrianLook& look) {
   for (float side : {-1.0f, 1.0f}) {
     GameObject& arm = LifeChild(spine, side < 0 ? "LeftArm" : "RightArm", {0.28f * side, 0.56f, 0.0f});
     LifePart(arm, "Sleeve", PrimitiveType::Box, {0.0f, -0.27f, 0.0f}, {0.11f, 0.54f, 0.13f}, shirt);
-    LifePart(arm, "Hand", PrimitiveType::Sphere, {0.0f, -0.58f, 0.0f}, Vec3(0.1f), skin);
   }
 }
 
@@ -239,10 +244,7 @@ GameObject& BuildPedestrianDoll(GameObject& root, const PedestrianLook& look) {
     const std::shared_ptr<Material>* material;
   };
   const DollPiece pieces[] = {
-      {"DollTorso", PrimitiveType::Box, {0.0f, 1.2f, 0.0f}, {0.42f, 0.6f, 0.24f}, 25.0f, &shirt},
-      {"DollHead", PrimitiveType::Sphere, {0.0f, 1.68f, 0.0f}, Vec3(0.26f), 5.0f, &skin},
-      {"DollLeftArm", PrimitiveType::Box, {-0.3f, 1.2f, 0.0f}, {0.11f, 0.54f, 0.13f}, 3.0f, &shirt},
-      {"DollRightArm", PrimitiveType::Box, {0.3f, 1.2f, 0.0f}, {0.11f, 0.54f, 0.13f}, 3.0f, &shirt},
+      {"DollTorso", PrimitiveType::Box, {0.0f, 1.2f, 0.0f}, {0.42f, 0.6f, 0.24f}, 30.0f, &shirt},
       {"DollLeftLeg", PrimitiveType::Box, {-0.11f, 0.45f, 0.0f}, {0.15f, 0.86f, 0.17f}, 9.0f, &legs},
       {"DollRightLeg", PrimitiveType::Box, {0.11f, 0.45f, 0.0f}, {0.15f, 0.86f, 0.17f}, 9.0f, &legs},
   };
@@ -257,6 +259,12 @@ GameObject& BuildPedestrianDoll(GameObject& root, const PedestrianLook& look) {
     else
       part.AddComponent<BoxCollider>(Vec3(1.0f));
     part.AddComponent<RagDollResetter>();
+    if (piece.type == PrimitiveType::Box && std::string(piece.name) == "DollTorso") {
+      // The head rides on the torso (in the torso's scaled space).
+      GameObject& head = LifeChild(part, "DollHead", {0.0f, 0.8f / piece.size.y, 0.0f});
+      head.GetTransform().SetLocalScale(Vec3(0.26f) / piece.size);
+      head.AddComponent<MeshRenderer>(LifeShape(root.GetEngine(), PrimitiveType::Sphere), skin);
+    }
   }
   doll.SetActive(false);
   return doll;
@@ -467,9 +475,6 @@ void BuildCar(GameObject& root, const CarKind& kind, bool parked) {
     LifePart(brake, "BrakeLight", PrimitiveType::Box, {side * W * 0.35f, 0.0f, 0.0f}, {0.5f, 0.25f, 0.06f},
              LifeLamp("CarBrakeLight", {1.0f, 0.05f, 0.05f, 1.0f}));
   brake.SetActive(false);
-  for (float side : {-1.0f, 1.0f})
-    LifePart(root, "HeadLight", PrimitiveType::Box, {side * W * 0.35f, wheel + H * 0.6f, L * 0.5f + 0.02f},
-             {0.45f, 0.22f, 0.06f}, LifeLamp("CarHeadLight", {1.0f, 0.95f, 0.7f, 1.0f}));
 
   TrafficCarHealth& health = root.AddComponent<TrafficCarHealth>();
   health.Health = kCarHealth;

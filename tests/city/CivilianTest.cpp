@@ -106,7 +106,9 @@ TEST(CivilianTest, ANormalDeathLeavesAPickupAndAKickDeathOnlyThrowsTheRagDollBot
     EXPECT_EQ(w.gm.XP, xp);
     EXPECT_FALSE(health.CharacterRenderer.Get()->ActiveSelf());
     EXPECT_EQ(pickup.ActiveSelf(), !c.kick);
-    if (!c.kick) EXPECT_LT(Length(pickup.GetTransform().Position() - at), 0.01f);
+    if (!c.kick) {
+      EXPECT_LT(Length(pickup.GetTransform().Position() - at), 0.01f);
+    }
     EXPECT_EQ(health.DeathDoll.Get()->ActiveSelf(), !c.kick);
     EXPECT_EQ(health.BodyDouble.Get()->ActiveSelf(), c.kick);
     if (c.kick) {
