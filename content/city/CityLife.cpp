@@ -186,6 +186,7 @@ GameObject& CityLifeGang(Scene& scene, GameManager& gm, const Vec3& centre, int 
   const Vec4 colour = kGangColours[index % 3];
   GameObject& zone = CityLifeObject(scene, "GangZone " + std::to_string(index), nullptr, centre);
   zone.SetLayer(kNpcSenseLayer);
+  zone.SetTag("GangZone");  // for the placement commands
   zone.AddComponent<SphereCollider>(7.0f).SetTrigger(true);
   MobTrigger& trigger = zone.AddComponent<MobTrigger>();
   MobInteractable& encounter = zone.AddComponent<MobInteractable>();
@@ -380,6 +381,14 @@ CityLife AddCityLife(Scene& scene, GameManager& gm, const CitySettings& city, co
     if (at >= 0) walk_spawners[static_cast<size_t>(at)]->GangMobObject = zone.GetRef();
     zone.SetActive(false);  // shown with its area
   }
+
+  std::string gangs;
+  for (GameObject* zone : life.gang_zones) {
+    const Vec3 at = zone->GetTransform().Position();
+    gangs += " (" + std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.z)) + ")";
+  }
+  engine.GetLog().Info("City life: " + std::to_string(life.pedestrian_spawners.size()) + " sidewalk and " +
+                       std::to_string(life.traffic_spawners.size()) + " lane routes; gangs at" + gangs);
 
   // The blood where a pedestrian dies, shared by all of them.
   if (!gm.BloodSpatter) {
