@@ -53,13 +53,13 @@ void CharacterNavigationController::OnUpdate() {
   }
   ReachedDestination = false;
   const float dt = GetTime().DeltaTime();
-  t.SetRotation(RotateTowards(t.Rotation(), LookRotation(Normalized(flat)), RotationSpeed * dt));
+  const Quat facing = RotateTowards(t.Rotation(), LookRotation(Normalized(flat)), RotationSpeed * dt);
   const float speed = CurrentSpeed();
   if (Stopped) {
     --StopToMaxSpeedAccelaerationDelay;
     if (StopToMaxSpeedAccelaerationDelay <= 0) Stopped = false;
   }
-  t.SetPosition(position + t.Forward() * (speed * dt));
+  t.SetPositionAndRotation(position + (facing * axis::Forward) * (speed * dt), facing);
 }
 
 }  // namespace mc

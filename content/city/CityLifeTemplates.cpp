@@ -45,10 +45,17 @@ namespace {
 using namespace citylife;
 
 // Rag-dolls lie in the street for a while, then go; hiding them puts their parts back in their slots.
+// A rag-doll kept beside its walker rather than under it (so the walker's every step does not move it too)
+// takes the walker's place when it is shown.
 class CivilianDollRetire : public Component {
  public:
   static constexpr float kSeconds = 6.0f;
-  void OnEnable() override { Invoke(&CivilianDollRetire::Retire, kSeconds); }
+  Ref<Transform> follow;
+  void OnEnable() override {
+    if (Transform* walker = follow.Get())
+      GetTransform().SetPositionAndRotation(walker->Position(), walker->Rotation());
+    Invoke(&CivilianDollRetire::Retire, kSeconds);
+  }
   void OnDisable() override { CancelInvoke(&CivilianDollRetire::Retire); }
   void Retire() { Owner().SetActive(false); }
 };
@@ -228,11 +235,17 @@ void BuildPedestrianFigure(GameObject& body, const PedestrianLook& look) {
   }
 }
 
+// The walker's parent (its area) when it has one: rag-dolls live beside the walker.
+GameObject& PedestrianDollHolder(GameObject& root) {
+  Transform* parent = root.GetTransform().Parent();
+  return parent ? parent->Owner() : root;
+}
+
 GameObject& BuildPedestrianDoll(GameObject& root, const PedestrianLook& look) {
-  GameObject& doll = LifeChild(root, "DeathDoll", Vec3(0.0f));
+  GameObject& doll = LifeChild(PedestrianDollHolder(root), "DeathDoll", Vec3(0.0f));
   doll.SetLayer(soldier::kEnemyLayer);
   doll.AddComponent<DeathDollPush>();
-  doll.AddComponent<CivilianDollRetire>();
+  doll.AddComponent<CivilianDollRetire>().follow = Ref<Transform>(&root.GetTransform(), root.Life());
   const auto shirt = LifePaint(std::string(look.name) + " DollShirt", look.shirt);
   const auto legs = LifePaint(std::string(look.name) + " DollLegs", look.legs);
   const auto skin = LifePaint(std::string(look.name) + " DollSkin", look.skin);
@@ -272,9 +285,9 @@ GameObject& BuildPedestrianDoll(GameObject& root, const PedestrianLook& look) {
 
 // The kick's rag-doll: one body, so the kick throws the whole figure along its direction.
 GameObject& BuildPedestrianBodyDouble(GameObject& root, const PedestrianLook& look) {
-  GameObject& double_root = LifeChild(root, "BodyDouble", Vec3(0.0f));
+  GameObject& double_root = LifeChild(PedestrianDollHolder(root), "BodyDouble", Vec3(0.0f));
   double_root.SetLayer(soldier::kEnemyLayer);
-  double_root.AddComponent<CivilianDollRetire>();
+  double_root.AddComponent<CivilianDollRetire>().follow = Ref<Transform>(&root.GetTransform(), root.Life());
   GameObject& body = LifeChild(double_root, "DoubleBody", {0.0f, 0.9f, 0.0f});
   RigidBody& rigid = body.AddComponent<RigidBody>();
   rigid.SetMass(70.0f);

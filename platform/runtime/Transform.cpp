@@ -9,6 +9,7 @@ namespace mc {
 
 void Transform::MarkChanged() {
   has_changed_ = true;
+  world_dirty_ = true;
   for (Transform* child : children_) child->MarkChanged();
 }
 
@@ -28,8 +29,12 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 Mat4 Transform::LocalToWorld() const {
-  Mat4 local = Compose(local_position_, local_rotation_, local_scale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  if (world_dirty_) {
+    const Mat4 local = Compose(local_position_, local_rotation_, local_scale_);
+    world_ = parent_ ? parent_->LocalToWorld() * local : local;
+    world_dirty_ = false;
+  }
+  return world_;
 }
 
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -51,8 +56,15 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-  SetPosition(p);
-  SetRotation(q);
+  // One change for both, so the subtree is marked once.
+  if (parent_) {
+    local_position_ = Vec3(parent_->WorldToLocal() * Vec4(p, 1.0f));
+    local_rotation_ = glm::normalize(Inverse(parent_->Rotation()) * q);
+  } else {
+    local_position_ = p;
+    local_rotation_ = glm::normalize(q);
+  }
+  MarkChanged();
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
@@ -85,6 +97,7 @@ Vec3 Transform::InverseTransformVector(const Vec3& v) const { return Vec3(WorldT
 
 void Transform::Detach() {
   if (!parent_) return;
+  MarkChanged();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;

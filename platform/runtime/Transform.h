@@ -88,6 +88,10 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   bool has_changed_ = true;
+  // The world matrix, kept until this transform or an ancestor changes: renderers, bodies and crowds of
+  // moving figures read it many times a frame.
+  mutable Mat4 world_{1.0f};
+  mutable bool world_dirty_ = true;
 };
 
 }  // namespace mc
