@@ -233,7 +233,7 @@ void AddGunHud(Scene& scene, GameObject& ui, GameObject& robot_controls, GameObj
                GameManager& gm) {
   CharacterInventory* inventory = robot.GetComponent<CharacterInventory>();
   ShooterAbility* shooter = robot.GetComponent<ShooterAbility>();
-  if (!inventory || !shooter || ui.GetTransform().Find("AmmoWindow")) return;
+  if (!inventory || !shooter || robot_controls.GetTransform().Find("AmmoWindow")) return;
 
   // The crosshair in the middle of the screen: shots go where it points.
   GameObject& crosshair = GunHudObject(scene, "Crosshair", ui);
@@ -247,8 +247,9 @@ void AddGunHud(Scene& scene, GameObject& ui, GameObject& robot_controls, GameObj
   }
   gm.Crosshair = crosshair.GetRef();
 
-  // The ammunition window under the bars: the gun's icon and name, magazine / reserve.
-  GameObject& window = GunHudObject(scene, "AmmoWindow", ui);
+  // The ammunition window under the bars: the gun's icon and name, magazine / reserve. It and the gun keys
+  // belong to the robot's controls, so the vehicle forms do not show or answer them.
+  GameObject& window = GunHudObject(scene, "AmmoWindow", robot_controls);
   GunHudRect(window, {0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -160.0f}, {300.0f, 64.0f});
   window.AddComponent<Image>().SetColor(kGunHudPanel);
   GameObject& icon = GunHudObject(scene, "WeaponIcon", window);
@@ -287,9 +288,9 @@ void AddGunHud(Scene& scene, GameObject& ui, GameObject& robot_controls, GameObj
     controller->onInit.Add(&icons, &InventoryGamePlayUIUpdater::OnInit);
 
   // HUD buttons: the gun screen beside pause (under the screen itself), reload high on the right.
-  GunHudKeys& keys = ui.AddComponent<GunHudKeys>();
+  GunHudKeys& keys = robot_controls.AddComponent<GunHudKeys>();
   keys.shooter = RefOf(*shooter);
-  GunHudButton(scene, "GunScreenButton", ui, {0.0f, 1.0f}, {340.0f, -120.0f}, {110.0f, 56.0f}, "GUNS  TAB", &keys,
+  GunHudButton(scene, "GunScreenButton", robot_controls, {0.0f, 1.0f}, {340.0f, -120.0f}, {110.0f, 56.0f}, "GUNS  TAB", &keys,
                &GunHudKeys::OpenScreen);
   GunHudButton(scene, "ReloadButton", robot_controls, {1.0f, 0.0f}, {-90.0f, 570.0f}, {110.0f, 50.0f}, "RELOAD  T",
                &keys, &GunHudKeys::Reload);

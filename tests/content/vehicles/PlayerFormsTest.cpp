@@ -141,8 +141,12 @@ TEST_F(PlayerFormsRound, DrivesFliesRunsAndComesBack) {
   game.world.StepSeconds(0.5);
   std::vector<std::string> forms{Form()};
 
+  EXPECT_TRUE(game.Shown("AmmoWindow"));
   ClickAndChange("ToCarButton", true);
   forms.push_back(Form());
+  // The robot's gun window and gun-screen button are not the car's.
+  EXPECT_FALSE(game.Shown("AmmoWindow"));
+  EXPECT_FALSE(game.Shown("GunScreenButton"));
   // Inside the cooldown no change can be pressed.
   EXPECT_EQ(game.engine().FindObject("ToFlyingCarButton"), nullptr);
   EXPECT_EQ(game.engine().FindObject("ToRobotButton"), nullptr);
@@ -185,6 +189,8 @@ TEST_F(PlayerFormsRound, DrivesFliesRunsAndComesBack) {
   ClickAndChange("ToRobotButton", true);
   forms.push_back(Form());
   game.world.StepSeconds(1.0);
+  EXPECT_TRUE(game.Shown("AmmoWindow"));
+  EXPECT_TRUE(game.Shown("GunScreenButton"));
   EXPECT_EQ(forms, (std::vector<std::string>{"robot", "car", "flyingcar", "horse", "robot"}));
   for (const char* event : {"TransformToCar", "TransformToDrone", "TransformToPanthar", "TransformToRobot"})
     EXPECT_EQ(game.AnalyticsCount(event), 1) << event;
