@@ -17,6 +17,7 @@
 #include "app/Trace.h"
 #include "content/Scenes.h"
 #include "platform/input/DesktopInput.h"
+#include "platform/input/InputBindings.h"
 #include "platform/render/GlRenderDevice.h"
 #include "platform/render/NullRenderDevice.h"
 #include "platform/render/Window.h"
@@ -53,6 +54,19 @@ class StopSignals {
   void (*previous_term_)(int);
 };
 
+// The button and axis names a script may use: the built-in bindings and those the settings file adds.
+ScriptNames AppScriptNames(const SettingsMap& settings) {
+  ScriptNames names;
+  const InputBindings defaults = InputBindings::Defaults();
+  for (const ButtonBinding& b : defaults.Buttons()) names.buttons.insert(b.name);
+  for (const AxisBinding& a : defaults.Axes()) names.axes.insert(a.name);
+  for (const auto& [key, value] : settings) {
+    if (key.rfind("bind.", 0) == 0) names.buttons.insert(key.substr(5));
+    if (key.rfind("axis.", 0) == 0) names.axes.insert(key.substr(5));
+  }
+  return names;
+}
+
 // Messages about an input file start with "FILE:" (and the line), the form editors jump to.
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -81,7 +95,8 @@ int RunWithOptions(AppOptions options) {
   }
   std::vector<ScriptCommand> script;
   if (!options.script_file.empty()) {
-    auto loaded = LoadScriptFile(options.script_file, error);
+    const ScriptNames names = AppScriptNames(settings);
+    auto loaded = LoadScriptFile(options.script_file, error, &names);
     if (!loaded) return Fail(kBadInput, error);
     script = std::move(*loaded);
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,19 @@ struct ScriptParseResult {
   std::optional<ScriptError> error;     // the first bad line; no commands then
 };
 
-// A token starting with '#' begins a comment, so "cmd tag a#b" keeps its argument.
-ScriptParseResult ParseScript(std::string_view text);
+// The names a script may press, move and type; from the input bindings. Key names are the keyboard table's.
+struct ScriptNames {
+  std::set<std::string> buttons;
+  std::set<std::string> axes;
+};
+
+// A token starting with '#' begins a comment, so "cmd tag a#b" keeps its argument. A token in double quotes
+// may hold spaces ("Mouse X", "Left Shift"). Axis values lie in -1..1. With names, an unknown button, axis
+// or key name is an error of its line.
+ScriptParseResult ParseScript(std::string_view text, const ScriptNames* names = nullptr);
 
 // Reads and parses a file; on failure the error reads "FILE:LINE: reason" (or "FILE: reason").
-std::optional<std::vector<ScriptCommand>> LoadScriptFile(const std::string& path, std::string& error);
+std::optional<std::vector<ScriptCommand>> LoadScriptFile(const std::string& path, std::string& error,
+                                                         const ScriptNames* names = nullptr);
 
 }  // namespace mc

@@ -6,6 +6,7 @@
 #include "platform/input/DesktopInput.h"
 #include "platform/runtime/Clickable.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/QuotedInput.h"
 
 namespace mc {
 
@@ -58,9 +59,9 @@ void ScriptPlayer::Click(const ScriptCommand& command) {
   if (!object) {
     // A hidden button (or one in a hidden group) is not on screen: a player could not press it either.
     if (engine_.FindObject(command.name, true))
-      engine_.GetLog().Info("Script: click: " + command.name + " is not on screen; nothing happens" + where);
+      engine_.GetLog().Info("Script: click: " + ShortenInput(command.name) + " is not on screen; nothing happens" + where);
     else
-      engine_.GetLog().Error("Script: click: no active object named " + command.name + where);
+      engine_.GetLog().Error("Script: click: no active object named " + ShortenInput(command.name) + where);
     return;
   }
   for (const auto& component : object->Components()) {
@@ -68,11 +69,11 @@ void ScriptPlayer::Click(const ScriptCommand& command) {
     if (auto* clickable = dynamic_cast<Clickable*>(component.get())) {
       bool accepted = true;
       engine_.SafeCall(*component, "Click", [&] { accepted = clickable->Click(); });
-      if (!accepted) engine_.GetLog().Warning("Script: click: " + command.name + " refused the click" + where);
+      if (!accepted) engine_.GetLog().Warning("Script: click: " + ShortenInput(command.name) + " refused the click" + where);
       return;
     }
   }
-  engine_.GetLog().Error("Script: click: " + command.name + " has nothing clickable" + where);
+  engine_.GetLog().Error("Script: click: " + ShortenInput(command.name) + " has nothing clickable" + where);
 }
 
 }  // namespace mc

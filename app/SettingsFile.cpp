@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/JsonParse.h"
+#include "platform/runtime/QuotedInput.h"
 #include "platform/runtime/Registries.h"
 
 namespace mc {
@@ -29,13 +31,13 @@ bool Flatten(const json& object, const std::string& prefix, SettingsMap& out, st
       case json::value_t::number_unsigned:
       case json::value_t::number_float: text = value.dump(); break;
       default:
-        error = "setting " + key + " is " + std::string(value.type_name()) +
+        error = "setting " + ShortenInput(key) + " is " + std::string(value.type_name()) +
                 "; only strings, numbers, bools and objects are allowed";
         return false;
     }
     // {"a.b": 1, "a": {"b": 2}} would otherwise keep whichever came last.
     if (!out.emplace(key, std::move(text)).second) {
-      error = "setting " + key + " is given twice";
+      error = "setting " + ShortenInput(key) + " is given twice";
       return false;
     }
   }
@@ -45,11 +47,20 @@ bool Flatten(const json& object, const std::string& prefix, SettingsMap& out, st
 }  // namespace
 
 std::optional<SettingsMap> ParseSettingsJson(const std::string& text, std::string& error) {
+  int line = 0;
+  return ParseSettingsJson(text, error, line);
+}
+
+std::optional<SettingsMap> ParseSettingsJson(const std::string& text, std::string& error, int& line) {
+  line = 0;
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = std::string("malformed JSON: ") + e.what();
+  // The shared reader bounds size and nesting (flattening recurses once per level) and never throws.
+  JsonLimits limits;
+  limits.max_depth = kMaxSettingsDepth;
+  JsonResult parsed = ParseJson(text, root, limits);
+  if (!parsed.ok) {
+    error = parsed.error.rfind("malformed JSON", 0) == 0 ? parsed.error : "malformed JSON: " + parsed.error;
+    if (parsed.error.find("nesting deeper") != std::string::npos) line = parsed.line;
     return std::nullopt;
   }
   if (!root.is_object()) {
@@ -69,8 +80,9 @@ std::optional<SettingsMap> LoadSettingsFile(const std::string& path, std::string
   }
   std::ostringstream text;
   text << in.rdbuf();
-  auto values = ParseSettingsJson(text.str(), error);
-  if (!values) error = path + ": " + error;
+  int line = 0;
+  auto values = ParseSettingsJson(text.str(), error, line);
+  if (!values) error = path + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + error;
   return values;
 }
 

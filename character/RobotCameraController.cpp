@@ -94,7 +94,17 @@ Ray RobotCameraController::ScreenPointToRay(const Vec3& Point) const {
 }
 
 float RobotCameraController::ClampAngle(float angle, float min, float max) {
-  while (angle < -360.0f || angle > 360.0f) angle += angle < -360.0f ? 360.0f : -360.0f;
+  // A non-finite angle has no direction; the middle of the range is a safe place to look.
+  if (!std::isfinite(angle)) angle = 0.0f;
+  // Into [-360, 360] in one step: a loop of 360-degree steps never ends on a float too large to change.
+  // A whole number of turns lands on +-360, as stepping down one turn at a time does.
+  if (angle > 360.0f) {
+    angle = std::fmod(angle, 360.0f);
+    if (angle == 0.0f) angle = 360.0f;
+  } else if (angle < -360.0f) {
+    angle = std::fmod(angle, 360.0f);
+    if (angle == 0.0f) angle = -360.0f;
+  }
   return Clamp(angle, min, max);
 }
 
@@ -137,6 +147,13 @@ void RobotCameraController::RotateCamera(float x, float y, float horizontal, flo
     }
   }
 
+  // Input from outside (a device, a script) is refused here when it is not a number.
+  if (!std::isfinite(x)) x = 0.0f;
+  if (!std::isfinite(y)) y = 0.0f;
+  if (!std::isfinite(horizontal)) horizontal = 0.0f;
+  if (!std::isfinite(vertical)) vertical = 0.0f;
+  if (!std::isfinite(rightLeft)) rightLeft = 0.0f;
+
   // Steering and re-centring.
   float sensitivity = xMouseSensitivity;
   const bool grounded = robot && robot->isGrounded;
@@ -167,6 +184,9 @@ void RobotCameraController::RotateCamera(float x, float y, float horizontal, flo
     smoothX = x;
     smoothY = y;
   }
+  // Smoothing of an enormous value can overflow; it must not stay stuck in the camera's state.
+  if (!std::isfinite(smoothX)) smoothX = smoothXVelocity = 0.0f;
+  if (!std::isfinite(smoothY)) smoothY = smoothYVelocity = 0.0f;
   mouseY -= smoothY * yMouseSensitivity;
   mouseX += smoothX * sensitivity;
 

@@ -15,6 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/QuotedInput.h"
 #include "services/AdManager.h"
 
 namespace mc {
@@ -31,7 +32,7 @@ bool ParseAmount(const std::string& text, int& out, std::string& error) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || value < 0 || value > kMaxCommandAmount) {
-    error = "'" + text + "' is not a whole number from 0 to " + std::to_string(kMaxCommandAmount);
+    error = QuoteInput(text) + " is not a whole number from 0 to " + std::to_string(kMaxCommandAmount);
     return false;
   }
   out = value;
@@ -54,7 +55,7 @@ bool ParseDistance(const std::string& text, float& out, std::string& error) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0f || value > kMaxCommandDistance) {
-    error = "'" + text + "' is not a distance from 0 to " + std::to_string(static_cast<int>(kMaxCommandDistance));
+    error = QuoteInput(text) + " is not a distance from 0 to " + std::to_string(static_cast<int>(kMaxCommandDistance));
     return false;
   }
   out = value;
@@ -98,7 +99,7 @@ GameObject* PlayerAndNearest(GameObject* active, const Engine& engine, const std
     return nullptr;
   }
   GameObject* target = NearestTagged(engine, tag, *player);
-  if (!target) error = "no active object tagged '" + tag + "'";
+  if (!target) error = "no active object tagged " + QuoteInput(tag);
   return target;
 }
 

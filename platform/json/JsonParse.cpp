@@ -1,6 +1,7 @@
 // Parsing untrusted JSON text: limits checked first, parser exceptions turned into error messages.
 #include "platform/json/JsonParse.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -73,6 +74,11 @@ std::size_t FindTooDeep(std::string_view text, int max_depth) {
   return std::string_view::npos;
 }
 
+int LineAt(std::string_view text, std::size_t offset) {
+  const std::string_view before = text.substr(0, std::min(offset, text.size()));
+  return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+}
+
 }  // namespace
 
 JsonResult ParseJson(std::string_view text, nlohmann::json& out, const JsonLimits& limits) {
@@ -81,8 +87,10 @@ JsonResult ParseJson(std::string_view text, nlohmann::json& out, const JsonLimit
                             std::to_string(limits.max_bytes));
   }
   if (std::size_t at = FindTooDeep(text, limits.max_depth); at != std::string_view::npos) {
-    return JsonResult::Fail("JSON nesting deeper than " + std::to_string(limits.max_depth) + " at byte " +
-                            std::to_string(at));
+    const int line = LineAt(text, at);
+    return JsonResult::Fail("JSON nesting deeper than " + std::to_string(limits.max_depth) + " at line " +
+                                std::to_string(line) + ", byte " + std::to_string(at),
+                            line);
   }
   try {
     nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end());
@@ -91,7 +99,8 @@ JsonResult ParseJson(std::string_view text, nlohmann::json& out, const JsonLimit
   } catch (const nlohmann::json::parse_error& e) {
     // The message already names line and column; the byte offset is what a hex dump of a cache shows.
     return JsonResult::Fail(Shorten("malformed JSON (byte " + std::to_string(e.byte) +
-                                    "): " + StripExceptionTag(e.what())));
+                                    "): " + StripExceptionTag(e.what())),
+                            LineAt(text, e.byte == 0 ? 0 : e.byte - 1));
   } catch (const nlohmann::json::exception& e) {
     return JsonResult::Fail(Shorten("malformed JSON: " + StripExceptionTag(e.what())));
   } catch (const std::exception& e) {

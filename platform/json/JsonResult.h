@@ -10,9 +10,10 @@ namespace mc {
 struct JsonResult {
   bool ok = true;
   std::string error;  // what went wrong and where; empty when ok
+  int line = 0;       // the text's line (from 1) where it went wrong, when known
 
   static JsonResult Ok() { return {}; }
-  static JsonResult Fail(std::string error) { return {false, std::move(error)}; }
+  static JsonResult Fail(std::string error, int line = 0) { return {false, std::move(error), line}; }
 };
 
 // Text comes from outside (a server, a cached copy, a hand-edited file), so size and nesting are bounded

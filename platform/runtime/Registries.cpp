@@ -2,6 +2,7 @@
 #include "platform/runtime/Registries.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/QuotedInput.h"
 
 namespace mc {
 
@@ -45,13 +46,13 @@ bool CommandRegistry::Has(const std::string& name) const {
 
 bool CommandRegistry::Run(const std::string& name, const std::vector<std::string>& args, Log& log) {
   if (!Has(name)) {
-    log.Error("Unknown debug command: " + name);
+    log.Error("Unknown debug command: " + ShortenInput(name));
     return false;
   }
   auto command = commands_[name].command;  // a command may unregister itself
   std::string error;
   if (!command(args, error)) {
-    log.Error("Debug command " + name + " failed: " + (error.empty() ? "refused" : error));
+    log.Error("Debug command " + ShortenInput(name) + " failed: " + (error.empty() ? "refused" : error));
     return false;
   }
   return true;

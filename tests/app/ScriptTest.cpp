@@ -101,6 +101,10 @@ TEST(AppScript, BadLinesReportTheirLineAndReason) {
       {"1 cmd", "missing argument; expected cmd NAME"},
       {"1 screenshot", "missing argument"},
       {"1 quit now", "extra argument 'now'"},
+      {"1 axis Horizontal 1e9", "axis value '1e9' is outside -1..1"},
+      {"1 axis Horizontal -1.5", "outside -1..1"},
+      {"1 axis \"Mouse X 0.5", "unterminated quote"},
+      {"1 press \"Jump\"x", "text right after a closing quote"},
   };
   for (const Case& c : cases) {
     // Two good lines and a comment first, so the line number has to be counted right.
@@ -111,6 +115,56 @@ TEST(AppScript, BadLinesReportTheirLineAndReason) {
     EXPECT_NE(r.error->reason.find(c.fragment), std::string::npos) << c.line << " -> " << r.error->reason;
     EXPECT_TRUE(r.commands.empty()) << c.line;
   }
+}
+
+TEST(AppScript, QuotedNamesMayHoldSpaces) {
+  ScriptParseResult r = ParseScript("0 axis \"Mouse X\" -0.5\n1 key \"Left Shift\" down\n2 cmd tag \"a b\" # c\n");
+  ASSERT_FALSE(r.error) << r.error->reason;
+  ASSERT_EQ(r.commands.size(), 3u);
+  EXPECT_EQ(r.commands[0].name, "Mouse X");
+  EXPECT_FLOAT_EQ(r.commands[0].value, -0.5f);
+  EXPECT_EQ(r.commands[1].name, "Left Shift");
+  EXPECT_EQ(r.commands[2].args, std::vector<std::string>{"a b"});
+}
+
+// With the input layer's names, a typo in a button, axis or key name is refused with its line.
+TEST(AppScript, UnknownInputNamesAreRefusedWithTheirLine) {
+  ScriptNames names;
+  names.buttons = {"Jump", "Fire1"};
+  names.axes = {"Horizontal", "Mouse X"};
+  const char* good = "0 press Jump\n0 release Fire1\n0 axis \"Mouse X\" 1\n0 key \"Left Shift\" up\n0 key w down\n";
+  ScriptParseResult ok = ParseScript(good, &names);
+  EXPECT_FALSE(ok.error) << ok.error->reason;
+  struct Case {
+    const char* line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"1 press Jmup", "unknown button 'Jmup'"},
+      {"1 release jump", "unknown button 'jump'"},
+      {"1 axis Horizonal 0.5", "unknown axis 'Horizonal'"},
+      {"1 axis Mouse 0.5", "unknown axis 'Mouse'"},
+      {"1 key Spcae down", "unknown key 'Spcae'"},
+  };
+  for (const Case& c : cases) {
+    ScriptParseResult r = ParseScript(std::string(good) + c.line + "\n", &names);
+    ASSERT_TRUE(r.error) << c.line;
+    EXPECT_EQ(r.error->line, 6) << c.line;
+    EXPECT_EQ(r.error->reason, c.reason) << c.line;
+  }
+}
+
+// A 10 MB token or binary bytes are quoted short and escaped, never echoed whole.
+TEST(AppScript, BadInputIsQuotedShortAndEscaped) {
+  const std::string huge(10 * 1024 * 1024, 'A');
+  ScriptParseResult r = ParseScript("1 " + huge + " x\n");
+  ASSERT_TRUE(r.error);
+  EXPECT_LT(r.error->reason.size(), 120u);
+  EXPECT_NE(r.error->reason.find("(10485760 bytes)"), std::string::npos) << r.error->reason;
+
+  r = ParseScript(std::string("1 press\x01\x1b[2J\xff x\n", 16));
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->reason, "unknown command 'press\\x01\\x1b[2J\\xff'");
 }
 
 TEST(AppScript, FileErrorsReadFileColonLine) {

@@ -62,6 +62,30 @@ TEST(AppSettingsFile, FileErrorsNameTheFile) {
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
 }
 
+// Ten thousand levels once overflowed the stack while flattening; now the file and the line are named.
+TEST(AppSettingsFile, DeepNestingIsRefusedWithTheFileAndLine) {
+  test::TempDir tmp;
+  std::string deep = "{\n\"a\": {\n\"b\": ";
+  for (int i = 0; i < 10000; ++i) deep += "{\"x\": ";
+  deep += "1";
+  for (int i = 0; i < 10000; ++i) deep += "}";
+  deep += "}}\n";
+  const std::string path = tmp.Write("deep.json", deep);
+  std::string error;
+  EXPECT_FALSE(LoadSettingsFile(path, error));
+  EXPECT_EQ(error.rfind(path + ":3: ", 0), 0u) << error.substr(0, 200);
+  EXPECT_NE(error.find("nesting deeper than"), std::string::npos) << error.substr(0, 200);
+
+  // Nesting within the limit still flattens.
+  std::string fine;
+  for (int i = 0; i < kMaxSettingsDepth - 1; ++i) fine += "{\"k\": ";
+  fine += "{\"v\": 2}";
+  for (int i = 0; i < kMaxSettingsDepth - 1; ++i) fine += "}";
+  auto values = ParseSettingsJson(fine, error);
+  ASSERT_TRUE(values) << error;
+  EXPECT_EQ(values->size(), 1u);
+}
+
 TEST(AppSettingsFile, LoadedValuesReachTheSettings) {
   test::TempDir tmp;
   std::string error;

@@ -171,6 +171,30 @@ TEST(RobotCameraSteeringTest, ClampAngleWrapsIntoOneTurnThenClamps) {
     EXPECT_FLOAT_EQ(RobotCameraController::ClampAngle(c.angle, c.min, c.max), c.expected) << c.angle;
 }
 
+// Huge and non-finite angles: one step each, and the result is always inside the limits.
+TEST(RobotCameraSteeringTest, ClampAngleIsImmediateForHugeAndNonFiniteAngles) {
+  const ClampCase cases[] = {
+      {1e9f, -360.0f, 360.0f, std::fmod(1e9f, 360.0f)}, {-3e38f, -360.0f, 360.0f, std::fmod(-3e38f, 360.0f)},
+      {720.0f, -360.0f, 360.0f, 360.0f},                {-720.0f, -360.0f, 360.0f, -360.0f},
+      {INFINITY, -40.0f, 80.0f, 0.0f},                  {-INFINITY, 10.0f, 80.0f, 10.0f},
+      {NAN, -40.0f, 80.0f, 0.0f},
+  };
+  for (const ClampCase& c : cases)
+    EXPECT_FLOAT_EQ(RobotCameraController::ClampAngle(c.angle, c.min, c.max), c.expected) << c.angle;
+}
+
+TEST(RobotCameraSteeringTest, AHugeOrNonFiniteStickValueFinishesTheFrameWithAFiniteView) {
+  for (float value : {1e9f, 3e38f, INFINITY, NAN}) {
+    RobotCameraRig rig;
+    rig.Axis("Mouse X", value);
+    rig.Axis("Mouse Y", value);
+    for (int i = 0; i < 3; ++i) rig.Step();
+    EXPECT_TRUE(std::isfinite(rig.cam->mouseX)) << value;
+    EXPECT_TRUE(std::isfinite(rig.cam->mouseY)) << value;
+    EXPECT_TRUE(std::isfinite(Yaw(rig.cam->GetTransform()))) << value;
+  }
+}
+
 // ---- re-centring ---------------------------------------------------------------------------------------
 
 TEST(RobotCameraRecentreTest, SwingsBehindTheRobotAfterASecondIdleAndForwardStickStopsIt) {
