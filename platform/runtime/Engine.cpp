@@ -82,6 +82,8 @@ void Engine::Tick(float frame_dt) {
   // 7. End of frame.
   scheduler_.RunEndOfFrameSequences();
   for (auto& s : systems_) s->EndOfFrame();
+  // Writes that failed (a full disk) are saved once space returns, even if nothing else is written.
+  prefs_.RetryFailedWrites(time_.unscaled_time_);
   RunDestroys();
   ProcessSceneLoads();
   RunDestroys();

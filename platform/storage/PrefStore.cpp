@@ -1,6 +1,8 @@
 // The preference store on SQLite: opening and checking the file, setting a damaged one aside, typed writes.
 #include "platform/storage/PrefStore.h"
 
+#include "platform/runtime/QuotedInput.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -115,6 +117,69 @@ FileState InspectFile(const std::string& path, std::string& reason) {
   return FileState::Database;
 }
 
+// A journal that holds nothing: empty, or a header that was never written (zeroed by a kill during the very
+// first write). It cannot hold a commit, so it is no sign of a lost database.
+bool IsBlankJournal(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char head[32] = {};
+  ssize_t got = ::read(fd, head, sizeof head);
+  ::close(fd);
+  if (got < 0) return false;
+  return std::all_of(head, head + got, [](char c) { return c == 0; });
+}
+
+// "file:" URI of a path, for opening options that only URIs carry.
+std::string FileUri(const std::string& path) {
+  static constexpr char kUriHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : std::filesystem::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#' || c <= 0x20 || c >= 0x7f) {
+      uri += '%';
+      uri += kUriHex[c >> 4];
+      uri += kUriHex[c & 0xf];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri;
+}
+
+// What the player is told when writes fail.
+std::string SaveFailureWords(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_READONLY: return "the save file is read-only";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "the save file is in use";
+    default: return "the save file cannot be written";
+  }
+}
+
+std::string HexBytes(const void* data, int size) {
+  static constexpr char kRowHex[] = "0123456789abcdef";
+  std::string out;
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  for (int i = 0; i < size; ++i) {
+    out += kRowHex[bytes[i] >> 4];
+    out += kRowHex[bytes[i] & 0xf];
+  }
+  return out;
+}
+
+const char* StorageName(int storage) {
+  switch (storage) {
+    case SQLITE_INTEGER: return "integer";
+    case SQLITE_FLOAT: return "real";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "blob";
+    default: return "null";
+  }
+}
+
+// Rows with a bad value are described in the log this many at a time; the rest are counted.
+constexpr std::size_t kBadRowsLogged = 5;
+
 bool IsDamageCode(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
@@ -165,13 +230,21 @@ PrefStore::PrefStore(Log& log) : log_(log) {}
 
 PrefStore::~PrefStore() { Close(); }
 
-bool PrefStore::Open(const std::string& path) {
+bool PrefStore::Open(const std::string& path) { return OpenFile(path, false, ""); }
+
+bool PrefStore::OpenReadOnly(const std::string& path, const std::string& reason) {
+  return OpenFile(path, true, reason);
+}
+
+bool PrefStore::OpenFile(const std::string& path, bool read_only, const std::string& read_only_reason) {
   Close();
   path_ = path;
   if (path_.empty()) {
     log_.Error("Preference store: no file path given; progress is kept in memory only");
+    open_failed_ = true;
     return false;
   }
+  if (read_only) return FallBackToReadOnly(read_only_reason);
   std::filesystem::path folder = std::filesystem::path(path_).parent_path();
   if (!folder.empty()) {
     std::error_code ec;
@@ -179,6 +252,7 @@ bool PrefStore::Open(const std::string& path) {
     if (ec) {
       log_.Error("Preference store: cannot create folder '" + folder.string() + "' (" + ec.message() +
                  "); progress is kept in memory only");
+      open_failed_ = true;
       return false;
     }
   }
@@ -188,35 +262,119 @@ bool PrefStore::Open(const std::string& path) {
   if (state == FileState::Unreadable) {
     log_.Error("Preference store '" + path_ + "' cannot be read (" + reason +
                "); leaving it untouched and keeping progress in memory only");
+    open_failed_ = true;
     return false;
   }
   if (state == FileState::Missing || state == FileState::Empty) {
     // A journal without its database would be replayed into the new file; it belongs to something lost.
     for (const char* suffix : {"-wal", "-journal"}) {
-      if (Exists(path_ + suffix)) {
+      if (Exists(path_ + suffix) && !ClearStaleJournal(suffix)) {
         state = FileState::Damaged;
         reason = std::string("'") + path_ + suffix + "' was left without its database";
       }
     }
   }
-  if (state == FileState::Damaged && !SetAside(reason)) return false;
+  if (state == FileState::Damaged && !SetAside(reason)) {
+    open_failed_ = true;
+    return false;
+  }
 
   bool created = false;
   Verdict verdict = OpenDatabase(created);
   if (verdict.outcome == Outcome::Damaged) {
     CloseDatabase(false);
-    if (!SetAside(verdict.reason)) return false;
+    if (!SetAside(verdict.reason)) {
+      open_failed_ = true;
+      return false;
+    }
     verdict = OpenDatabase(created);
+  }
+  if (verdict.outcome == Outcome::Unusable && verdict.read_only_may_help && Exists(path_)) {
+    // Saved progress that cannot be written to (a read-only file, a full disk) still shows.
+    CloseDatabase(false);
+    values_.clear();
+    return FallBackToReadOnly(verdict.reason);
   }
   if (verdict.outcome != Outcome::Ok) {
     CloseDatabase(false);
     values_.clear();
     log_.Error("Preference store '" + path_ + "' cannot be used (" + verdict.reason +
                "); leaving it untouched and keeping progress in memory only");
+    open_failed_ = true;
     return false;
   }
   if (created) SyncFolder(path_);
   return true;
+}
+
+// A stray journal beside a missing or empty database is removed when it holds nothing at all.
+bool PrefStore::ClearStaleJournal(const char* suffix) {
+  const std::string journal = path_ + suffix;
+  if (!IsBlankJournal(journal)) return false;
+  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return false;
+  ::unlink((path_ + "-shm").c_str());
+  log_.Info("Preference store '" + path_ + "': removed the empty journal '" + journal +
+            "' left by an interrupted first start");
+  return true;
+}
+
+bool PrefStore::FallBackToReadOnly(const std::string& reason) {
+  Verdict verdict = OpenDatabaseReadOnly();
+  if (verdict.outcome != Outcome::Ok) {
+    CloseDatabase(false);
+    values_.clear();
+    log_.Error("Preference store '" + path_ + "' cannot be written (" + reason + ") nor read (" + verdict.reason +
+               "); leaving it untouched and keeping progress in memory only");
+    open_failed_ = true;
+    problem_ = reason;
+    return false;
+  }
+  read_only_ = true;
+  problem_ = reason;
+  log_.Warning("Preference store '" + path_ + "' is open read-only (" + reason +
+               "): saved progress shows, but this session's changes will not be saved");
+  return true;
+}
+
+PrefStore::Verdict PrefStore::OpenDatabaseReadOnly() {
+  // Nothing saved yet, and nothing may be created.
+  if (!Exists(path_)) return {Outcome::Unusable, "there is no saved progress yet"};
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    CloseDatabase(false);
+    // A write-ahead store needs its shared-memory file; where that cannot be made (a read-only folder) the
+    // file is read as it is, without its journal.
+    int rc = attempt == 0 ? sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr)
+                          : sqlite3_open_v2((FileUri(path_) + "?immutable=1").c_str(), &db_,
+                                            flags | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+      if (attempt == 0) continue;
+      return {Outcome::Unusable, message};
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    Query check(db_, "PRAGMA integrity_check(1)");
+    rc = check.Step();
+    if (rc != SQLITE_ROW) {
+      if (attempt == 0 && !IsDamageCode(rc)) continue;
+      return {IsDamageCode(rc) ? Outcome::Damaged : Outcome::Unusable, sqlite3_errmsg(db_)};
+    }
+    std::string result = check.Text(0);
+    std::replace(result.begin(), result.end(), '\n', ' ');
+    if (result != "ok") return {Outcome::Damaged, "integrity check failed: " + result};
+    break;
+  }
+  bool fresh = false;
+  Verdict schema = CheckSchema(fresh);
+  if (schema.outcome != Outcome::Ok) return schema;
+  if (fresh) {
+    values_.clear();
+    return {};
+  }
+  return LoadValues();
 }
 
 PrefStore::Verdict PrefStore::OpenDatabase(bool& created) {
@@ -265,6 +423,12 @@ PrefStore::Verdict PrefStore::OpenDatabase(bool& created) {
   }
   // fullfsync matters on Apple systems only, where a plain fsync does not reach the disk.
   rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL; PRAGMA fullfsync = ON;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return {Outcome::Unusable, sqlite3_errmsg(db_)};
+  // Each write adds a page or two to the journal; folding it back often keeps it small, so that a nearly full
+  // disk still takes the next write, and the size limit gives the space back after each fold.
+  sqlite3_wal_autocheckpoint(db_, kCheckpointPages);
+  rc = sqlite3_exec(db_, ("PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimit)).c_str(), nullptr,
+                    nullptr, nullptr);
   if (rc != SQLITE_OK) return {Outcome::Unusable, sqlite3_errmsg(db_)};
 
   if (fresh) {
@@ -321,8 +485,8 @@ PrefStore::Verdict PrefStore::CheckSchema(bool& fresh) {
   }
   if (version > kSchemaVersion) {
     // Written by a newer game: not damaged, so it stays where it is for that game to find.
-    return {Outcome::Unusable, "written by a newer version of the game (schema version " +
-                                   std::to_string(version) + ")"};
+    return {Outcome::Unusable,
+            "written by a newer version of the game (schema version " + std::to_string(version) + ")", false};
   }
   // Future schema versions migrate from the older ones here.
   if (version == 0) return {Outcome::Damaged, "not a preference store: it holds other tables"};
@@ -345,6 +509,7 @@ PrefStore::Verdict PrefStore::CheckSchema(bool& fresh) {
 
 PrefStore::Verdict PrefStore::LoadValues() {
   values_.clear();
+  std::vector<std::string> bad_rows;
   Query query(db_, "SELECT key, type, value FROM prefs");
   while (query.Step() == SQLITE_ROW) {
     sqlite3_stmt* row = query.Get();
@@ -368,14 +533,43 @@ PrefStore::Verdict PrefStore::LoadValues() {
       values_.emplace(std::move(key), query.Text(2));
       continue;
     }
-    values_.clear();
-    return {Outcome::Damaged, "key '" + key + "' holds a value that is not a valid " + type};
+    // One bad value is that key's problem: the key reads as its default, the row keeps its bytes.
+    const void* bytes = storage == SQLITE_BLOB ? sqlite3_column_blob(row, 2) : sqlite3_column_text(row, 2);
+    const int size = sqlite3_column_bytes(row, 2);
+    bad_rows.push_back(key + "\t" + type + "\t" + StorageName(storage) + "\t" + HexBytes(bytes, size));
   }
   if (query.Rc() != SQLITE_DONE) {
     values_.clear();
     return {IsDamageCode(query.Rc()) ? Outcome::Damaged : Outcome::Unusable, sqlite3_errmsg(db_)};
   }
+  if (!bad_rows.empty()) ReportBadRows(bad_rows);
   return {};
+}
+
+// Each row as "key TAB type TAB storage TAB hex bytes". The rows stay in the file until their key is written
+// again; a copy goes beside the file first, so a later write destroys nothing.
+void PrefStore::ReportBadRows(const std::vector<std::string>& rows) {
+  std::string copy_note;
+  if (!read_only_ && sqlite3_db_readonly(db_, "main") == 0) {
+    const std::string copy = path_ + ".bad-values-" + UtcStamp();
+    std::FILE* out = std::fopen(copy.c_str(), "a");
+    bool written = out != nullptr;
+    for (size_t i = 0; written && i < rows.size(); ++i)
+      written = std::fprintf(out, "%s\n", rows[i].c_str()) >= 0;
+    if (out) written = std::fclose(out) == 0 && written;
+    copy_note = written ? "; the rows are copied to '" + copy + "'" : "; they could not be copied aside";
+  }
+  for (size_t i = 0; i < rows.size() && i < kBadRowsLogged; ++i) {
+    const std::string& row = rows[i];
+    const size_t tab1 = row.find('\t'), tab2 = row.find('\t', tab1 + 1), tab3 = row.find('\t', tab2 + 1);
+    log_.Error("Preference store '" + path_ + "': key " + QuoteInput(row.substr(0, tab1)) + " holds a " +
+               row.substr(tab2 + 1, tab3 - tab2 - 1) + " value (bytes " + ShortenInput(row.substr(tab3 + 1), 64) +
+               ") where a " + QuoteInput(row.substr(tab1 + 1, tab2 - tab1 - 1)) +
+               " belongs; the key reads as its default, every other key is kept" + copy_note);
+  }
+  if (rows.size() > kBadRowsLogged)
+    log_.Error("Preference store '" + path_ + "': " + std::to_string(rows.size() - kBadRowsLogged) +
+               " more key(s) with a bad value read as their default" + copy_note);
 }
 
 void PrefStore::CloseDatabase(bool checkpoint) {
@@ -480,15 +674,28 @@ void PrefStore::DeleteAll() {
     WarnNotOpen();
     return;
   }
+  if (read_only_) return;
   pending_.clear();
   pending_clear_ = true;
   SavePending();
 }
 
 void PrefStore::Flush() {
-  if (!db_) return;
+  if (!db_ || read_only_) return;
   SavePending();
   sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void PrefStore::RetryFailedWrites(double now) {
+  if (!db_ || read_only_ || !save_failing_ || now < next_retry_) return;
+  next_retry_ = now + kRetryInterval;
+  SavePending();
+}
+
+std::string PrefStore::SaveProblem() const {
+  if (read_only_ || open_failed_) return problem_.empty() ? "the save file cannot be opened" : problem_;
+  if (save_failing_) return problem_;
+  return {};
 }
 
 void PrefStore::Persist(const std::string& key) {
@@ -496,6 +703,7 @@ void PrefStore::Persist(const std::string& key) {
     WarnNotOpen();
     return;
   }
+  if (read_only_) return;
   pending_.insert(key);
   SavePending();
 }
@@ -511,6 +719,7 @@ bool PrefStore::SavePending() {
   if (rc != SQLITE_DONE) {
     std::string message = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) Run(rollback_);
+    problem_ = SaveFailureWords(rc);
     if (!save_failing_) {
       save_failing_ = true;
       log_.Error("Preference store '" + path_ + "': cannot save (" + message +
@@ -522,6 +731,9 @@ bool PrefStore::SavePending() {
   pending_clear_ = false;
   if (save_failing_) {
     save_failing_ = false;
+    problem_.clear();
+    // Give back what the journal took while writes were failing.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     log_.Info("Preference store '" + path_ + "': saving again, earlier changes are now saved");
   }
   return true;
@@ -554,7 +766,7 @@ void PrefStore::WarnNotOpen() const {
 }
 
 void PrefStore::Close() {
-  if (db_ && !SavePending()) {
+  if (db_ && !read_only_ && !SavePending()) {
     log_.Error("Preference store '" + path_ + "': " + std::to_string(pending_.size() + (pending_clear_ ? 1 : 0)) +
                " change(s) could not be saved before closing");
   }
@@ -563,6 +775,10 @@ void PrefStore::Close() {
   pending_.clear();
   pending_clear_ = false;
   save_failing_ = false;
+  read_only_ = false;
+  open_failed_ = false;
+  problem_.clear();
+  next_retry_ = 0.0;
   warned_not_open_ = false;
   path_.clear();
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 #include "platform/runtime/Log.h"
 
@@ -14,8 +15,9 @@ struct sqlite3_stmt;
 namespace mc {
 
 // Main thread only. Reads come from a cache loaded at Open; every write is committed and synced before it
-// returns. A damaged file is moved aside and reported, never overwritten. When the store is not open, writes
-// are kept in memory for the session only.
+// returns. A damaged file is moved aside and reported, never overwritten; a value of the wrong type is that
+// key's problem only. When the store is not open, or open read-only, writes are kept in memory for the session
+// only. A write that fails (a full disk) is kept and retried until it is saved.
 class PrefStore {
  public:
   explicit PrefStore(Log& log);
@@ -24,9 +26,27 @@ class PrefStore {
   PrefStore& operator=(const PrefStore&) = delete;
 
   // Creates the file and its folder if missing. False means the store runs in memory only (already logged).
+  // A file that cannot be written (read-only, a full disk) is opened read-only: its progress shows, this
+  // session's changes are not saved.
   bool Open(const std::string& path);
+  // Shows the saved progress without ever writing the file (another copy of the game owns it); the reason
+  // is logged once.
+  bool OpenReadOnly(const std::string& path, const std::string& reason);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
+  bool IsReadOnly() const { return db_ != nullptr && read_only_; }
+
+  // Empty while progress is being saved; otherwise why it is not (read-only, writes failing, not open) in a
+  // few words for the player.
+  std::string SaveProblem() const;
+
+  // Call now and then (every frame is fine) with a clock in seconds: retries failed writes every few
+  // seconds, so they are saved once space returns even if nothing else is written.
+  void RetryFailedWrites(double now);
+  static constexpr double kRetryInterval = 2.0;
+  // The write-ahead journal is folded back into the file after this many pages and kept to this size.
+  static constexpr int kCheckpointPages = 16;
+  static constexpr long long kJournalSizeLimit = 128 * 1024;
 
   // A missing key, or a key holding another type, reads as the fallback.
   int GetInt(const std::string& key, int fallback = 0) const;
@@ -52,6 +72,7 @@ class PrefStore {
   struct Verdict {
     Outcome outcome = Outcome::Ok;
     std::string reason;
+    bool read_only_may_help = true;  // false when the file is not ours to read either (a newer game's)
   };
 
   const Value* Find(const std::string& key) const;
@@ -61,7 +82,12 @@ class PrefStore {
   int SaveKey(const std::string& key);
   void WarnNotOpen() const;
 
+  bool OpenFile(const std::string& path, bool read_only, const std::string& reason);
   Verdict OpenDatabase(bool& created);
+  Verdict OpenDatabaseReadOnly();
+  bool FallBackToReadOnly(const std::string& reason);
+  void ReportBadRows(const std::vector<std::string>& rows);
+  bool ClearStaleJournal(const char* suffix);
   Verdict CheckSchema(bool& fresh);
   Verdict LoadValues();
   void CloseDatabase(bool checkpoint);
@@ -82,6 +108,10 @@ class PrefStore {
   std::unordered_set<std::string> pending_;
   bool pending_clear_ = false;
   bool save_failing_ = false;
+  bool read_only_ = false;
+  bool open_failed_ = false;
+  std::string problem_;  // for SaveProblem
+  double next_retry_ = 0.0;
   mutable bool warned_not_open_ = false;
 };
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/runtime/Log.h"
+#include "tests/support/FaultVfs.h"
 
 namespace mc {
 namespace {
@@ -472,16 +473,6 @@ INSTANTIATE_TEST_SUITE_P(
                  test.Real();
                  Exec(path, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
                }},
-        Damage{"IntHoldingText",
-               [](PrefStoreDamageTest& test, const std::string& path) {
-                 test.Real();
-                 Exec(path, "INSERT INTO prefs VALUES ('Coins', 'int', 'lots')");
-               }},
-        Damage{"IntOutOfRange",
-               [](PrefStoreDamageTest& test, const std::string& path) {
-                 test.Real();
-                 Exec(path, "INSERT INTO prefs VALUES ('Coins', 'int', 1099511627776)");
-               }},
         Damage{"JournalWithoutDatabase",
                [](PrefStoreDamageTest&, const std::string& path) { WriteFile(path + "-wal", Garbage(5000, 7)); }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
@@ -571,6 +562,205 @@ TEST_F(PrefStoreTest, OpenFailsWhenTheFolderCannotBeCreated) {
   EXPECT_TRUE(capture_.Contains("cannot create folder"));
   store.SetInt("Coins", 3);
   EXPECT_EQ(store.GetInt("Coins"), 3);
+}
+
+// A value of the wrong type is that key's problem: the rest of the store stays, the bytes are kept.
+TEST_F(PrefStoreTest, ABadValueReadsAsItsKeysDefaultAndKeepsTheRest) {
+  struct Case {
+    const char* name;
+    const char* sql;   // puts the bad row
+    const char* hex;   // its bytes as the copy aside shows them
+  };
+  const Case cases[] = {
+      {"IntHoldingText", "INSERT INTO prefs VALUES ('Coins', 'int', 'lots')", "6c6f7473"},
+      {"IntOutOfRange", "INSERT INTO prefs VALUES ('Coins', 'int', 1099511627776)", "31303939353131363237373736"},
+      {"IntHoldingBytes", "INSERT INTO prefs VALUES ('Coins', 'int', x'00ff10')", "00ff10"},
+      {"StringHoldingAnInt", "INSERT INTO prefs VALUES ('Coins', 'string', 12)", "3132"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    {
+      PrefStore store(log_);
+      ASSERT_TRUE(store.Open(path_));
+      store.SetInt("XP", 250);
+      store.SetString("CurrentVersion", "1.0");
+      store.SetInt("RobotUnlocked2", 1);
+    }
+    Exec(path_, c.sql);
+    capture_.Clear();
+
+    PrefStore store(log_);
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_FALSE(store.HasKey("Coins"));
+    EXPECT_EQ(store.GetInt("Coins", 0), 0);
+    EXPECT_EQ(store.GetInt("XP"), 250);
+    EXPECT_EQ(store.GetString("CurrentVersion"), "1.0");
+    EXPECT_EQ(store.GetInt("RobotUnlocked2"), 1);
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_EQ(capture_.Count("key 'Coins' holds a"), 1);
+    EXPECT_TRUE(capture_.Contains(c.hex));
+    EXPECT_EQ(store.SaveProblem(), "");
+
+    std::string copy;
+    for (const std::string& name : Entries())
+      if (name.starts_with("prefs.db.bad-values-")) copy = ReadFile(dir_ + "/" + name);
+    EXPECT_NE(copy.find(std::string("Coins\t")), std::string::npos) << copy;
+    EXPECT_NE(copy.find(c.hex), std::string::npos) << copy;
+
+    // The key works again from its next write.
+    store.SetInt("Coins", 400);
+    store.Close();
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_EQ(store.GetInt("Coins"), 400);
+    EXPECT_EQ(store.GetInt("XP"), 250);
+  }
+}
+
+// A kill during the very first write can leave an empty database beside an empty or zeroed journal.
+TEST_F(PrefStoreTest, AnEmptyDatabaseWithABlankJournalIsANewStore) {
+  struct Case {
+    const char* name;
+    const char* suffix;
+    std::string journal;
+  };
+  const Case cases[] = {
+      {"EmptyWal", "-wal", ""},
+      {"ZeroedWalHeader", "-wal", std::string(32, '\0')},
+      {"ZeroedWalPage", "-wal", std::string(4096 + 32, '\0')},
+      {"EmptyJournal", "-journal", ""},
+      {"ZeroedJournal", "-journal", std::string(512, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    WriteFile(path_, "");
+    WriteFile(path_ + c.suffix, c.journal);
+    WriteFile(path_ + "-shm", std::string(32768, '\0'));
+    capture_.Clear();
+
+    PrefStore store(log_);
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_TRUE(MovedAside().empty());
+    for (const LogRecord& r : capture_.Records()) EXPECT_EQ(r.level, LogLevel::Info) << r.text;
+    store.SetInt("Coins", 100);
+    store.Close();
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_EQ(store.GetInt("Coins"), 100);
+  }
+}
+
+// A store the game may not write to still shows what it holds; this session's changes stay in memory.
+TEST_F(PrefStoreTest, AStoreThatCannotBeWrittenOpensReadOnly) {
+  for (const char* fault : {"read-only", "full"}) {
+    SCOPED_TRACE(fault);
+    TearDown();
+    SetUp();
+    {
+      PrefStore store(log_);
+      ASSERT_TRUE(store.Open(path_));
+      store.SetInt("Coins", 30000);
+      store.SetString("CurrentVersion", "1.0");
+    }
+    const std::string bytes = ReadFile(path_);
+    capture_.Clear();
+    {
+      test::FaultVfs vfs;
+      (std::string(fault) == "full" ? vfs.full : vfs.read_only) = true;
+      PrefStore store(log_);
+      EXPECT_TRUE(store.Open(path_));
+      EXPECT_TRUE(store.IsReadOnly());
+      EXPECT_EQ(store.GetInt("Coins"), 30000);
+      EXPECT_EQ(store.GetString("CurrentVersion"), "1.0");
+      EXPECT_FALSE(store.SaveProblem().empty());
+      EXPECT_EQ(capture_.Count("is open read-only"), 1);
+      store.SetInt("Coins", 30100);
+      store.SetInt("XP", 5);
+      store.DeleteKey("CurrentVersion");
+      store.Flush();
+      EXPECT_EQ(store.GetInt("Coins"), 30100);
+      EXPECT_FALSE(store.HasKey("CurrentVersion"));
+      EXPECT_EQ(capture_.Count("is open read-only"), 1);
+      EXPECT_EQ(capture_.Count("cannot save"), 0);
+    }
+    EXPECT_EQ(ReadFile(path_), bytes);
+    EXPECT_TRUE(MovedAside().empty());
+  }
+}
+
+TEST_F(PrefStoreTest, OpenReadOnlySharesAStoreWithItsWriterWithoutWriting) {
+  PrefStore writer(log_);
+  ASSERT_TRUE(writer.Open(path_));
+  writer.SetInt("Coins", 12000);
+
+  PrefStore reader(log_);
+  ASSERT_TRUE(reader.OpenReadOnly(path_, "another copy of the game is running"));
+  EXPECT_EQ(reader.GetInt("Coins"), 12000);
+  EXPECT_EQ(reader.SaveProblem(), "another copy of the game is running");
+  EXPECT_TRUE(capture_.Contains("another copy of the game is running"));
+  reader.SetInt("Coins", 12100);
+  writer.SetInt("Coins", 12500);
+  reader.Close();
+  writer.Close();
+
+  PrefStore again(log_);
+  ASSERT_TRUE(again.Open(path_));
+  EXPECT_EQ(again.GetInt("Coins"), 12500);
+}
+
+// On a full disk writes are kept and retried; once space returns they are saved without another write.
+TEST_F(PrefStoreTest, AFullDiskKeepsChangesUntilSpaceReturns) {
+  test::FaultVfs vfs;
+  PrefStore store(log_);
+  ASSERT_TRUE(store.Open(path_));
+  store.SetInt("Coins", 100);
+  vfs.full = true;
+  for (int i = 1; i <= 20; ++i) store.SetInt("Coins", 100 + i * 100);
+  store.SetInt("XP", 7);
+  EXPECT_GT(vfs.failed_writes, 0);
+  EXPECT_EQ(store.SaveProblem(), "the disk is full");
+  EXPECT_EQ(capture_.Count("cannot save"), 1);
+  store.RetryFailedWrites(0.0);
+  store.RetryFailedWrites(0.5);  // not due yet
+  EXPECT_EQ(capture_.Count("cannot save"), 1);
+
+  vfs.full = false;
+  store.RetryFailedWrites(0.5 + PrefStore::kRetryInterval);
+  EXPECT_EQ(store.SaveProblem(), "");
+  EXPECT_EQ(capture_.Count("saving again"), 1);
+  {
+    PrefStore saved(log_);
+    ASSERT_TRUE(saved.Open(path_));
+    EXPECT_EQ(saved.GetInt("Coins"), 2100);
+    EXPECT_EQ(saved.GetInt("XP"), 7);
+  }
+
+  // A later full disk is recovered from as well.
+  vfs.full = true;
+  store.SetInt("Coins", 9);
+  EXPECT_EQ(store.SaveProblem(), "the disk is full");
+  vfs.full = false;
+  store.SetInt("XP", 8);
+  EXPECT_EQ(store.SaveProblem(), "");
+  store.Close();
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_EQ(store.GetInt("Coins"), 9);
+}
+
+TEST_F(PrefStoreTest, TheJournalStaysUnderItsCapOverManyWrites) {
+  PrefStore store(log_);
+  ASSERT_TRUE(store.Open(path_));
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 2000; ++i) {
+    store.SetInt("Coins", i * 100);
+    if (i % 7 == 0) store.SetString("Key" + std::to_string(i % 50), std::string(200, 'x'));
+    std::error_code ec;
+    largest = std::max(largest, fs::file_size(path_ + "-wal", ec));
+  }
+  EXPECT_LE(largest, static_cast<std::uintmax_t>(PrefStore::kJournalSizeLimit) + (4 + 24) * 4096u);
+  EXPECT_GT(largest, 0u);
 }
 
 }  // namespace
