@@ -113,6 +113,8 @@ int RunWithOptions(AppOptions options) {
     trace_out = &trace_file;
   }
 
+  // Held for the whole run and released after the engine (and its store) are gone.
+  DataDirLock data_lock;
   // The window goes last: GL objects are freed with the engine's systems, while its context still exists.
   Window window;
   Engine engine(EngineOptions{options.seed, options.headless});
@@ -129,7 +131,18 @@ int RunWithOptions(AppOptions options) {
   log.Info("mechcity starting (seed " + std::to_string(options.seed) + ", data dir " + *data_dir + ")");
   if (!file_sink->IsOpen()) log.Warning("Cannot open log file " + log_path + "; logging to the console only");
 
-  engine.Prefs().Open((std::filesystem::path(*data_dir) / "prefs.db").string());
+  // One copy of the game writes a data folder; a second one shows the saved progress but saves nothing, so
+  // the two cannot overwrite each other's totals.
+  const std::string prefs_path = (std::filesystem::path(*data_dir) / "prefs.db").string();
+  std::string lock_error;
+  if (data_lock.Acquire(*data_dir, lock_error) || !data_lock.HeldElsewhere()) {
+    if (!data_lock.Held()) log.Warning("Data folder " + *data_dir + " cannot be locked (" + lock_error + ")");
+    engine.Prefs().Open(prefs_path);
+  } else {
+    log.Warning("Data folder " + *data_dir + " is in use (" + lock_error +
+                "); this copy shows the saved progress but will not save any");
+    engine.Prefs().OpenReadOnly(prefs_path, "another copy of the game is running");
+  }
   ApplySettings(settings, engine.GetSettings());
   engine.GetSettings().Set("data_dir", *data_dir);
   std::shared_ptr<RenderDevice> device;

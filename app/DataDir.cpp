@@ -1,8 +1,13 @@
 // Per-user data folder lookup and creation.
 #include "app/DataDir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +56,32 @@ std::optional<std::string> ResolveDataDir(const std::string& explicit_dir, std::
   // Log lines and error messages name the folder the same way whatever the working directory was.
   auto absolute = std::filesystem::absolute(dir, ec);
   return ec ? dir : absolute.lexically_normal().string();
+}
+
+DataDirLock::~DataDirLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool DataDirLock::Acquire(const std::string& dir, std::string& error) {
+  if (fd_ >= 0) return true;
+  const std::string path = (std::filesystem::path(dir) / "mechcity.lock").string();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // flock, not fcntl locks: those would not keep out a second lock taken in this same process.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    held_elsewhere_ = err == EWOULDBLOCK;
+    error = err == EWOULDBLOCK ? "another copy of the game is using " + dir
+                               : "cannot lock " + path + ": " + std::strerror(err);
+    return false;
+  }
+  fd_ = fd;
+  return true;
 }
 
 }  // namespace mc

@@ -14,4 +14,25 @@ std::string DefaultDataDir(const char* xdg_data_home, const char* home);
 // and creates it with its parents. Nothing and an error message when it cannot.
 std::optional<std::string> ResolveDataDir(const std::string& explicit_dir, std::string& error);
 
+// An exclusive lock on a data folder ("mechcity.lock" in it), held while the object lives, so that a second
+// copy of the game on the same folder knows it is not alone. The lock goes with the process, even on a kill.
+class DataDirLock {
+ public:
+  DataDirLock() = default;
+  ~DataDirLock();
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+
+  // False when another process (or another DataDirLock) holds the folder, or the lock file cannot be made;
+  // the error says which.
+  bool Acquire(const std::string& dir, std::string& error);
+  bool Held() const { return fd_ >= 0; }
+  // After a failed Acquire: true when another holder has the folder (not a lock file that cannot be made).
+  bool HeldElsewhere() const { return held_elsewhere_; }
+
+ private:
+  int fd_ = -1;
+  bool held_elsewhere_ = false;
+};
+
 }  // namespace mc

@@ -64,6 +64,8 @@ void RegisterRunState(Engine& engine) {
     const Scene* scene = engine.ActiveScene();
     return StateValue(double(scene ? scene->Index() : -1));
   });
+  // Empty while progress is saved; else why not ("the disk is full", ...).
+  engine.State().Register("saveProblem", [&engine] { return StateValue(engine.Prefs().SaveProblem()); });
 }
 
 Trace::Trace(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {

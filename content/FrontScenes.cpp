@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Sounds.h"
+#include "content/SaveNoticeUi.h"
 #include "core/DeletePreviousData.h"
 #include "core/GameEconomy.h"
 #include "frontend/MenuKeys.h"
@@ -141,6 +142,7 @@ void BuildConsentScene(Scene& scene) {
   scene.CreateObject("FbAnalytics").AddComponent<FbAnalytics>();
   AddAdsServices(scene);
   scene.CreateObject("InternetChecker").AddComponent<InternetChecker>();
+  BuildSaveProblemNotice(scene);
 
   GameObject& canvas = BuildCanvas(scene, "ConsentCanvas");
   GameObject& background = Child(scene, canvas, "Background");

@@ -11,6 +11,7 @@
 #include "character/RobotController.h"
 #include "content/FrontScenes.h"
 #include "content/PlayFrontEnd.h"
+#include "content/SaveNoticeUi.h"
 #include "content/Sounds.h"
 #include "content/enemies/EnemyWaves.h"
 #include "content/robot/RobotCombat.h"
@@ -512,6 +513,7 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
     for (Button* button : {gm.GroundSmashButton.Get(), gm.EnergyLightningButton.Get()})
       if (button) buttons->abilitiesButtons.push_back(button->Owner().GetRef());
   BuildSoundPlayers(scene);
+  BuildSaveProblemNotice(scene);
 
   // The loader sits on its own canvas above everything; Restart and Home retarget it before showing it.
   GameObject& loader_canvas = BuildCanvas(scene, "LoaderCanvas");

@@ -5,6 +5,7 @@
 
 #include "content/CatalogueLooks.h"
 #include "content/FrontScenes.h"
+#include "content/SaveNoticeUi.h"
 #include "content/Sounds.h"
 #include "content/robot/RobotFigure.h"
 #include "frontend/MainMenu.h"
@@ -303,6 +304,7 @@ void BuildMainMenuScene(Scene& scene) {
   // Earlier scenes normally start these; a run that starts here needs them too.
   if (!FbAnalytics::Instance) scene.CreateObject("FbAnalytics").AddComponent<FbAnalytics>();
   AddAdsServices(scene);
+  BuildSaveProblemNotice(scene);
   if (RenderSystem* system = scene.GetEngine().GetSystem<RenderSystem>()) {
     system->Settings().ambient_light = {0.45f, 0.47f, 0.52f};
     system->Settings().fog = false;

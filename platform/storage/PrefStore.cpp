@@ -698,6 +698,13 @@ std::string PrefStore::SaveProblem() const {
   return {};
 }
 
+std::string PrefStore::TakeSaveNotice() {
+  if (notice_taken_) return {};
+  std::string problem = SaveProblem();
+  notice_taken_ = !problem.empty();
+  return problem;
+}
+
 void PrefStore::Persist(const std::string& key) {
   if (!db_) {
     WarnNotOpen();
@@ -778,6 +785,7 @@ void PrefStore::Close() {
   read_only_ = false;
   open_failed_ = false;
   problem_.clear();
+  notice_taken_ = false;
   next_retry_ = 0.0;
   warned_not_open_ = false;
   path_.clear();

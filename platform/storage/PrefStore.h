@@ -39,6 +39,8 @@ class PrefStore {
   // Empty while progress is being saved; otherwise why it is not (read-only, writes failing, not open) in a
   // few words for the player.
   std::string SaveProblem() const;
+  // SaveProblem the first time there is one in this session, then empty: the player is told once.
+  std::string TakeSaveNotice();
 
   // Call now and then (every frame is fine) with a clock in seconds: retries failed writes every few
   // seconds, so they are saved once space returns even if nothing else is written.
@@ -111,6 +113,7 @@ class PrefStore {
   bool read_only_ = false;
   bool open_failed_ = false;
   std::string problem_;  // for SaveProblem
+  bool notice_taken_ = false;
   double next_retry_ = 0.0;
   mutable bool warned_not_open_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/DataDir.h"
+#include "platform/runtime/Log.h"
+#include "platform/storage/PrefStore.h"
 #include "tests/app/ChildEnv.h"
 #include "tests/app/TempDir.h"
 
@@ -120,6 +124,64 @@ TEST(AppEndToEnd, BadInputStopsBeforeTheFirstFrame) {
   // The script error is a line of its own starting with FILE:LINE:, as editors expect.
   Result r = RunBinary("--headless --frames 10 --script '" + script + "'" + data + " 2>&1 >/dev/null");
   EXPECT_EQ(r.out, script + ":3: axis value 'left' is not a number\n");
+}
+
+// A second copy on one data folder shows the saved progress, says so on screen, and saves nothing.
+TEST(AppEndToEnd, ASecondCopyOnOneDataFolderRunsReadOnly) {
+  test::TempDir tmp;
+  const std::string data = tmp / "data";
+  {
+    Log log;
+    PrefStore store(log);
+    ASSERT_TRUE(store.Open(data + "/prefs.db"));
+    store.SetInt("Coins", 30000);
+  }
+  std::string script = tmp.Write("earn.txt", "0.5 cmd kill-reward\n1 quit\n");
+  const std::string args = "--headless --scene 5 --script '" + script + "' --trace - --data-dir '" + data + "' 2>/dev/null";
+  auto last_state = [](const std::vector<json>& lines) {
+    json state;
+    for (const json& j : lines)
+      if (j["type"] == "state") state = j;
+    return state;
+  };
+  auto log_has = [](const std::vector<json>& lines, const std::string& fragment) {
+    return std::any_of(lines.begin(), lines.end(), [&](const json& j) {
+      return j["type"] == "log" && j["text"].get<std::string>().find(fragment) != std::string::npos;
+    });
+  };
+  {
+    DataDirLock first;
+    std::string error;
+    ASSERT_TRUE(first.Acquire(data, error)) << error;
+    DataDirLock second;
+    EXPECT_FALSE(second.Acquire(data, error));
+    EXPECT_TRUE(second.HeldElsewhere());
+
+    Result r = RunBinary(args);
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    auto lines = JsonLines(r.out);
+    json state = last_state(lines);
+    EXPECT_EQ(state["coins"], 30100) << state.dump();
+    EXPECT_EQ(state["saveProblem"], "another copy of the game is running") << state.dump();
+    EXPECT_TRUE(log_has(lines, "is in use"));
+    EXPECT_TRUE(log_has(lines, "Shown to the player: Progress cannot be saved: another copy of the game is running"));
+  }
+  {
+    Log log;
+    PrefStore store(log);
+    ASSERT_TRUE(store.Open(data + "/prefs.db"));
+    EXPECT_EQ(store.GetInt("Coins"), 30000);
+  }
+  // Alone on the folder, the same run saves.
+  Result r = RunBinary(args);
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  auto lines = JsonLines(r.out);
+  EXPECT_EQ(last_state(lines)["saveProblem"], "");
+  EXPECT_FALSE(log_has(lines, "is in use"));
+  Log log;
+  PrefStore store(log);
+  ASSERT_TRUE(store.Open(data + "/prefs.db"));
+  EXPECT_EQ(store.GetInt("Coins"), 30100);
 }
 
 // Without a display SDL may still find an off-screen driver; either way the run must not fail.
