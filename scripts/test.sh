@@ -16,4 +16,5 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cmake -S . -B build-asan -G Ninja -DMC_SANITIZE=ON -DMC_TESTS=ON -DMC_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan -j "$jobs" --output-on-failure
+./scripts/fuzz.sh
 echo "All tests passed (normal and sanitizer builds)."
