@@ -8,6 +8,7 @@
 #include "frontend/SoundManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -37,15 +38,28 @@ void EnemyAIPre::OnUpdate() {
   // planned again only when the player has moved or the agent has lost it.
   const bool lost = !agent->HasPath() && !agent->PathPending();
   if (has_planned_ && !lost && Distance(target, planned_for_) < kReplanDistance) return;
-  if (agent->SetDestination(target)) {
+  if (agent->SetDestination(ChasePoint(target, agent->GetTransform().Position()))) {
     has_planned_ = true;
     planned_for_ = target;
-    navmesh_error_logged_ = false;
-  } else if (!navmesh_error_logged_) {
+    if (navmesh_failures_ > 1)
+      GetLog().Info("Soldier '" + Owner().Name() + "' has a path again after " + std::to_string(navmesh_failures_) +
+                    " failed requests");
+    navmesh_failures_ = 0;
+  } else if (navmesh_failures_++ == 0) {
     // Once per run of failures: a soldier stuck off the mesh would otherwise log every frame.
-    navmesh_error_logged_ = true;
     GetLog().Error("NOT ON NAVMESH");
   }
+}
+
+// The player is often above the streets the soldiers walk: on a roof, jumping, gliding or flying. A path to
+// a point in the air has no end on the mesh, so they head for the street nearest below the player instead.
+Vec3 EnemyAIPre::ChasePoint(const Vec3& player, const Vec3& self) const {
+  NavMeshSystem* nav = GetEngine().GetSystem<NavMeshSystem>();
+  if (!nav) return player;
+  if (auto hit = nav->SamplePosition(player, kChaseSnapDistance)) return hit->position;
+  if (auto hit = nav->SamplePosition(Vec3(player.x, self.y, player.z), kChaseReachBelow)) return hit->position;
+  // Nowhere walkable near: the request fails and says so.
+  return player;
 }
 
 void EnemyAIPre::OnDisable() {

@@ -24,6 +24,8 @@ class EnemyAIPre : public Component {
   static constexpr float kShotRange = 90.0f;       // metres
   static constexpr float kGunHitLifetime = 1.5f;   // seconds an impact effect stays in the scene
   static constexpr float kReplanDistance = 0.5f;   // metres the player moves before the path is planned again
+  static constexpr float kChaseSnapDistance = 3.0f;  // a player this close to the mesh is chased to that point
+  static constexpr float kChaseReachBelow = 40.0f;   // else the mesh this near below the player (roof, air)
 
   Ref<NavMeshAgent> AI;  // fetched on creation
   bool Once = false;     // engaged: the player is inside the range volume
@@ -51,6 +53,7 @@ class EnemyAIPre : public Component {
   void CheckTarget();
 
  private:
+  Vec3 ChasePoint(const Vec3& player, const Vec3& self) const;
   bool IsPlayer(const Collider& other) const;
   void SetShooting(bool shooting);
   bool HasDied() const;
@@ -66,7 +69,7 @@ class EnemyAIPre : public Component {
   bool OtherPlayerStillInside(const Collider& leaving);
   std::vector<PlayerContact> players_inside_;
   bool has_planned_ = false;
-  bool navmesh_error_logged_ = false;
+  int navmesh_failures_ = 0;  // failed requests in a row; the first is logged
   Vec3 planned_for_{0.0f};
 };
 

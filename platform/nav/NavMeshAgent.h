@@ -60,6 +60,7 @@ class NavMeshAgent : public Component {
   bool arrived_ = false;
   NavPathStatus arrived_status_ = NavPathStatus::Invalid;
   bool failure_logged_ = false;
+  int failures_ = 0;  // in the current run of failed requests
   bool missing_system_logged_ = false;
   Vec3 destination_{0.0f};
   Vec3 path_end_{0.0f};

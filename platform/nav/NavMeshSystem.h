@@ -99,6 +99,7 @@ class NavMeshSystem : public EngineSystem {
   const dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
   float RemainingDistance(const NavMeshAgent& agent) const;
   void LogAgentFailure(NavMeshAgent& agent, const std::string& why);
+  void EndAgentFailures(NavMeshAgent& agent);
 
   Engine& engine_;
   NavMeshSettings settings_;

@@ -182,7 +182,7 @@ bool NavMeshSystem::Place(NavMeshAgent& agent, const Vec3& near, bool keep_desti
   agent.applied_radius_ = agent.radius;
   agent.applied_height_ = agent.height;
   agent.applied_avoidance_ = true;
-  agent.failure_logged_ = false;
+  EndAgentFailures(agent);
   agent.at_partial_end_time_ = 0.0f;
   agent.jam_time_ = 0.0f;
   agent.jam_anchor_ = at;
@@ -200,7 +200,17 @@ bool NavMeshSystem::Place(NavMeshAgent& agent, const Vec3& near, bool keep_desti
   return true;
 }
 
+// The end of a run of failures: one line with how many there were, when more than the one logged.
+void NavMeshSystem::EndAgentFailures(NavMeshAgent& agent) {
+  if (agent.failures_ > 1)
+    engine_.GetLog().Info("NavMeshAgent on '" + agent.Owner().Name() + "': SetDestination works again after " +
+                          std::to_string(agent.failures_) + " failures");
+  agent.failures_ = 0;
+  agent.failure_logged_ = false;
+}
+
 void NavMeshSystem::LogAgentFailure(NavMeshAgent& agent, const std::string& why) {
+  ++agent.failures_;
   if (agent.failure_logged_) return;
   agent.failure_logged_ = true;
   engine_.GetLog().Warning("NavMeshAgent on '" + agent.Owner().Name() + "': SetDestination failed, " + why);
@@ -232,7 +242,7 @@ bool NavMeshSystem::RequestDestination(NavMeshAgent& agent, const Vec3& point, b
   agent.arrived_ = false;
   agent.at_partial_end_time_ = 0.0f;
   agent.destination_ = target;
-  agent.failure_logged_ = false;
+  EndAgentFailures(agent);
   return true;
 }
 

@@ -66,6 +66,28 @@ TEST(EnemySoldierTest, APlayerFarFromAnyWalkableGroundIsNotChasedAndTheFailureIs
   EXPECT_LT(w.FlatDistanceToPlayer(soldier), gap - 2.0f);  // the chase takes up again once it can
 }
 
+// A player on a roof, gliding or flying is chased along the ground below it, without a warning.
+TEST(EnemySoldierTest, APlayerHighAboveTheGroundIsChasedAlongTheGroundBelowWithoutWarnings) {
+  for (float height : {8.0f, 60.0f, 80.0f}) {
+    SoldierWorld w;
+    GameObject& soldier = w.Spawn({0.0f, 0.0f, 25.0f});
+    w.StepSeconds(0.3);
+    w.game.world.log.Clear();
+    RigidBody& body = *w.player.GetComponent<RigidBody>();
+    body.SetUseGravity(false);
+    body.SetVelocity(Vec3(0.0f));
+    const float gap = w.FlatDistanceToPlayer(soldier);
+    for (int i = 0; i < 20; ++i) {
+      // Moving about up there, so the soldier plans again and again.
+      w.player.GetTransform().SetPosition({-6.0f + 0.6f * static_cast<float>(i), height, -4.0f});
+      w.StepSeconds(0.1);
+    }
+    EXPECT_LT(w.FlatDistanceToPlayer(soldier), gap - 2.0f) << height;
+    EXPECT_EQ(w.game.world.log.Count("NOT ON NAVMESH"), 0) << height;
+    EXPECT_EQ(w.game.world.log.Count("SetDestination failed"), 0) << height;
+  }
+}
+
 TEST(EnemySoldierTest, HitsThePlayerOncePerMuzzleEventNotOncePerPhysicsStep) {
   SoldierWorld w;
   GameObject& soldier = w.Spawn({0.0f, 0.0f, 8.0f});

@@ -127,6 +127,21 @@ TEST_F(NavMeshAgentTest, DestinationFailsCleanlyWhenTheAgentOrTheTargetIsOffTheM
   }
 }
 
+// A run of failed requests from one agent is one warning, and one line with the count when it ends.
+TEST_F(NavMeshAgentTest, ARunOfFailuresIsLoggedOnceAndCountedWhenItEnds) {
+  NavMeshAgent& agent = t.AddAgent("Runner", {-10, 0, -12});
+  t.world.log.Clear();
+  for (int i = 0; i < 25; ++i) EXPECT_FALSE(agent.SetDestination({100.0f + static_cast<float>(i), 0, 100}));
+  EXPECT_EQ(t.world.log.Count("SetDestination failed"), 1);
+  EXPECT_TRUE(agent.SetDestination({10, 0, -12}));
+  EXPECT_EQ(t.world.log.Count("NavMeshAgent on 'Runner': SetDestination works again after 25 failures"), 1);
+  // A single failure needs no count.
+  EXPECT_FALSE(agent.SetDestination({100, 0, 100}));
+  EXPECT_TRUE(agent.SetDestination({10, 0, -12}));
+  EXPECT_EQ(t.world.log.Count("SetDestination failed"), 2);
+  EXPECT_EQ(t.world.log.Count("works again after"), 1);
+}
+
 TEST_F(NavMeshAgentTest, AnAgentSwitchedOffDoesNotMoveAndStartsAgainWithoutAPath) {
   const std::pair<const char*, std::function<void(NavMeshAgent&, bool)>> switches[] = {
       {"component", [](NavMeshAgent& a, bool on) { a.SetEnabled(on); }},
