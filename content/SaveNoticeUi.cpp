@@ -20,8 +20,9 @@ void BuildSaveProblemNotice(Scene& scene) {
   RectTransform& rect = banner.AddComponent<RectTransform>();
   rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
   rect.SetPivot({0.5f, 1.0f});
-  rect.SetAnchoredPosition({0.0f, -16.0f});
-  rect.SetSizeDelta({900.0f, 56.0f});
+  // Below the HUD's top rows (bars, coins, pause), so nothing the player reads is covered.
+  rect.SetAnchoredPosition({0.0f, -165.0f});
+  rect.SetSizeDelta({760.0f, 52.0f});
   // It only informs: clicks and touches go through to the controls below.
   Image& panel = banner.AddComponent<Image>();
   panel.SetColor({0.55f, 0.08f, 0.06f, 0.92f});

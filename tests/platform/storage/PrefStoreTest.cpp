@@ -722,6 +722,8 @@ TEST_F(PrefStoreTest, AFullDiskKeepsChangesUntilSpaceReturns) {
   EXPECT_GT(vfs.failed_writes, 0);
   EXPECT_EQ(store.SaveProblem(), "the disk is full");
   EXPECT_EQ(capture_.Count("cannot save"), 1);
+  EXPECT_EQ(store.TakeSaveNotice(), "the disk is full");  // the player is told once
+  EXPECT_EQ(store.TakeSaveNotice(), "");
   store.RetryFailedWrites(0.0);
   store.RetryFailedWrites(0.5);  // not due yet
   EXPECT_EQ(capture_.Count("cannot save"), 1);
@@ -741,6 +743,7 @@ TEST_F(PrefStoreTest, AFullDiskKeepsChangesUntilSpaceReturns) {
   vfs.full = true;
   store.SetInt("Coins", 9);
   EXPECT_EQ(store.SaveProblem(), "the disk is full");
+  EXPECT_EQ(store.TakeSaveNotice(), "");
   vfs.full = false;
   store.SetInt("XP", 8);
   EXPECT_EQ(store.SaveProblem(), "");
