@@ -37,6 +37,8 @@ TEST(AppSettingsFile, RejectsWhatIsNotAFlatValue) {
       {R"({"a": 1,})", "malformed JSON"},
       {R"({"a": )", "malformed JSON"},
       {"", "malformed JSON"},
+      // Found by fuzzing: a number too large for a double once escaped as an uncaught exception.
+      {R"({"volume": 3e333})", "malformed JSON"},
       {R"([1, 2])", "top level"},
       {R"("text")", "top level"},
       {R"({"list": [1, 2]})", "list"},
