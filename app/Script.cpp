@@ -17,6 +17,8 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+constexpr std::size_t kMaxScreenshotPath = 4096;
+
 // Splits a line into tokens; false with the reason when a quote is left open.
 bool ScriptTokens(std::string_view line, std::vector<std::string>& out, std::string& error) {
   size_t i = 0;
@@ -108,6 +110,10 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& tokens, con
       if (names && !names->buttons.count(command.name)) return "unknown button " + QuoteInput(command.name);
       break;
     case Kind::Cmd: command.args.assign(tokens.begin() + 3, tokens.end()); break;
+    case Kind::Screenshot:
+      // No file system takes a longer path, and the path is repeated in log lines.
+      if (command.name.size() > kMaxScreenshotPath) return "screenshot file " + QuoteInput(command.name) + " is too long";
+      break;
     default: break;
   }
   return std::nullopt;

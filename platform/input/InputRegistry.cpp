@@ -102,11 +102,15 @@ InputRegistry::AxisSource& InputRegistry::AxisEntry(const std::string& name, Sou
   return sources.back();
 }
 
+// A value that is not a number (a broken device, a bad script) is refused here, before game code that
+// integrates axes (camera angles, speeds) can be poisoned by it.
 void InputRegistry::SetAxis(const std::string& name, Source source, float value) {
+  if (!std::isfinite(value)) return;
   AxisEntry(name, source).value = value;
 }
 
 void InputRegistry::AddAxisDelta(const std::string& name, Source source, float delta) {
+  if (!std::isfinite(delta)) return;
   AxisEntry(name, source).pending_delta += delta;
 }
 

@@ -1,6 +1,8 @@
 // The frame loop, object lifecycle, destruction and scene loading.
 #include "platform/runtime/Engine.h"
 
+#include "platform/runtime/QuotedInput.h"
+
 #include <algorithm>
 
 namespace mc {
@@ -94,7 +96,7 @@ void Engine::Tick(float frame_dt) {
 bool Engine::Screenshot(const std::string& png_path) {
   for (auto& s : systems_)
     if (s->Screenshot(png_path)) return true;
-  log_.Warning("No screenshot: nothing is drawn in this run (" + png_path + ")");
+  log_.Warning("No screenshot: nothing is drawn in this run (" + ShortenInput(png_path, 200) + ")");
   return false;
 }
 

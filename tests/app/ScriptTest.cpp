@@ -162,6 +162,10 @@ TEST(AppScript, BadInputIsQuotedShortAndEscaped) {
   EXPECT_LT(r.error->reason.size(), 120u);
   EXPECT_NE(r.error->reason.find("(10485760 bytes)"), std::string::npos) << r.error->reason;
 
+  r = ParseScript("1 screenshot " + huge + "\n");
+  ASSERT_TRUE(r.error);
+  EXPECT_LT(r.error->reason.size(), 120u);
+
   r = ParseScript(std::string("1 press\x01\x1b[2J\xff x\n", 16));
   ASSERT_TRUE(r.error);
   EXPECT_EQ(r.error->reason, "unknown command 'press\\x01\\x1b[2J\\xff'");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace mc::test {
 namespace {
 
@@ -120,6 +122,19 @@ TEST(InputRegistry, TouchesCarryPhaseAndMovementPerFrame) {
   ASSERT_EQ(in.TouchCount(), 1);
   EXPECT_EQ(in.GetTouch(0).id, 1);
   EXPECT_EQ(in.GetTouch(0).delta, Vec2(0.0f));
+}
+
+TEST(InputRegistry, AxisValuesThatAreNotNumbersAreRefused) {
+  InputRegistry input;
+  input.SetAxis("Horizontal", 0.5f);
+  input.SetAxis("Horizontal", std::numeric_limits<float>::infinity());
+  input.SetAxis("Horizontal", std::numeric_limits<float>::quiet_NaN());
+  const InputRegistry::Source mouse = input.NewSource();
+  input.AddAxisDelta("Mouse X", mouse, 2.0f);
+  input.AddAxisDelta("Mouse X", mouse, std::numeric_limits<float>::quiet_NaN());
+  input.BeginFrame();
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0.5f);
+  EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 2.0f);
 }
 
 }  // namespace
