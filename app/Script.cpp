@@ -17,7 +17,7 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-constexpr std::size_t kMaxScreenshotPath = 4096;
+constexpr std::size_t kScriptMaxScreenshotPath = 4096;
 
 // Splits a line into tokens; false with the reason when a quote is left open.
 bool ScriptTokens(std::string_view line, std::vector<std::string>& out, std::string& error) {
@@ -112,7 +112,7 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& tokens, con
     case Kind::Cmd: command.args.assign(tokens.begin() + 3, tokens.end()); break;
     case Kind::Screenshot:
       // No file system takes a longer path, and the path is repeated in log lines.
-      if (command.name.size() > kMaxScreenshotPath) return "screenshot file " + QuoteInput(command.name) + " is too long";
+      if (command.name.size() > kScriptMaxScreenshotPath) return "screenshot file " + QuoteInput(command.name) + " is too long";
       break;
     default: break;
   }

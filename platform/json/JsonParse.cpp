@@ -74,7 +74,7 @@ std::size_t FindTooDeep(std::string_view text, int max_depth) {
   return std::string_view::npos;
 }
 
-int LineAt(std::string_view text, std::size_t offset) {
+int JsonLineAt(std::string_view text, std::size_t offset) {
   const std::string_view before = text.substr(0, std::min(offset, text.size()));
   return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
 }
@@ -87,7 +87,7 @@ JsonResult ParseJson(std::string_view text, nlohmann::json& out, const JsonLimit
                             std::to_string(limits.max_bytes));
   }
   if (std::size_t at = FindTooDeep(text, limits.max_depth); at != std::string_view::npos) {
-    const int line = LineAt(text, at);
+    const int line = JsonLineAt(text, at);
     return JsonResult::Fail("JSON nesting deeper than " + std::to_string(limits.max_depth) + " at line " +
                                 std::to_string(line) + ", byte " + std::to_string(at),
                             line);
@@ -100,7 +100,7 @@ JsonResult ParseJson(std::string_view text, nlohmann::json& out, const JsonLimit
     // The message already names line and column; the byte offset is what a hex dump of a cache shows.
     return JsonResult::Fail(Shorten("malformed JSON (byte " + std::to_string(e.byte) +
                                     "): " + StripExceptionTag(e.what())),
-                            LineAt(text, e.byte == 0 ? 0 : e.byte - 1));
+                            JsonLineAt(text, e.byte == 0 ? 0 : e.byte - 1));
   } catch (const nlohmann::json::exception& e) {
     return JsonResult::Fail(Shorten("malformed JSON: " + StripExceptionTag(e.what())));
   } catch (const std::exception& e) {

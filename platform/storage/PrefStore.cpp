@@ -119,7 +119,7 @@ FileState InspectFile(const std::string& path, std::string& reason) {
 
 // A journal that holds nothing: empty, or a header that was never written (zeroed by a kill during the very
 // first write). It cannot hold a commit, so it is no sign of a lost database.
-bool IsBlankJournal(const std::string& path) {
+bool PrefIsBlankJournal(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   char head[32] = {};
@@ -130,7 +130,7 @@ bool IsBlankJournal(const std::string& path) {
 }
 
 // "file:" URI of a path, for opening options that only URIs carry.
-std::string FileUri(const std::string& path) {
+std::string PrefFileUri(const std::string& path) {
   static constexpr char kUriHex[] = "0123456789ABCDEF";
   std::string uri = "file:";
   for (unsigned char c : std::filesystem::absolute(path).string()) {
@@ -146,7 +146,7 @@ std::string FileUri(const std::string& path) {
 }
 
 // What the player is told when writes fail.
-std::string SaveFailureWords(int rc) {
+std::string PrefSaveFailureWords(int rc) {
   switch (rc & 0xff) {
     case SQLITE_FULL: return "the disk is full";
     case SQLITE_READONLY: return "the save file is read-only";
@@ -156,7 +156,7 @@ std::string SaveFailureWords(int rc) {
   }
 }
 
-std::string HexBytes(const void* data, int size) {
+std::string PrefHexBytes(const void* data, int size) {
   static constexpr char kRowHex[] = "0123456789abcdef";
   std::string out;
   const unsigned char* bytes = static_cast<const unsigned char*>(data);
@@ -167,7 +167,7 @@ std::string HexBytes(const void* data, int size) {
   return out;
 }
 
-const char* StorageName(int storage) {
+const char* PrefStorageName(int storage) {
   switch (storage) {
     case SQLITE_INTEGER: return "integer";
     case SQLITE_FLOAT: return "real";
@@ -178,7 +178,7 @@ const char* StorageName(int storage) {
 }
 
 // Rows with a bad value are described in the log this many at a time; the rest are counted.
-constexpr std::size_t kBadRowsLogged = 5;
+constexpr std::size_t kPrefBadRowsLogged = 5;
 
 bool IsDamageCode(int rc) {
   int primary = rc & 0xff;
@@ -310,7 +310,7 @@ bool PrefStore::OpenFile(const std::string& path, bool read_only, const std::str
 // A stray journal beside a missing or empty database is removed when it holds nothing at all.
 bool PrefStore::ClearStaleJournal(const char* suffix) {
   const std::string journal = path_ + suffix;
-  if (!IsBlankJournal(journal)) return false;
+  if (!PrefIsBlankJournal(journal)) return false;
   if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return false;
   ::unlink((path_ + "-shm").c_str());
   log_.Info("Preference store '" + path_ + "': removed the empty journal '" + journal +
@@ -345,7 +345,7 @@ PrefStore::Verdict PrefStore::OpenDatabaseReadOnly() {
     // A write-ahead store needs its shared-memory file; where that cannot be made (a read-only folder) the
     // file is read as it is, without its journal.
     int rc = attempt == 0 ? sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr)
-                          : sqlite3_open_v2((FileUri(path_) + "?immutable=1").c_str(), &db_,
+                          : sqlite3_open_v2((PrefFileUri(path_) + "?immutable=1").c_str(), &db_,
                                             flags | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
       std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -536,7 +536,7 @@ PrefStore::Verdict PrefStore::LoadValues() {
     // One bad value is that key's problem: the key reads as its default, the row keeps its bytes.
     const void* bytes = storage == SQLITE_BLOB ? sqlite3_column_blob(row, 2) : sqlite3_column_text(row, 2);
     const int size = sqlite3_column_bytes(row, 2);
-    bad_rows.push_back(key + "\t" + type + "\t" + StorageName(storage) + "\t" + HexBytes(bytes, size));
+    bad_rows.push_back(key + "\t" + type + "\t" + PrefStorageName(storage) + "\t" + PrefHexBytes(bytes, size));
   }
   if (query.Rc() != SQLITE_DONE) {
     values_.clear();
@@ -559,7 +559,7 @@ void PrefStore::ReportBadRows(const std::vector<std::string>& rows) {
     if (out) written = std::fclose(out) == 0 && written;
     copy_note = written ? "; the rows are copied to '" + copy + "'" : "; they could not be copied aside";
   }
-  for (size_t i = 0; i < rows.size() && i < kBadRowsLogged; ++i) {
+  for (size_t i = 0; i < rows.size() && i < kPrefBadRowsLogged; ++i) {
     const std::string& row = rows[i];
     const size_t tab1 = row.find('\t'), tab2 = row.find('\t', tab1 + 1), tab3 = row.find('\t', tab2 + 1);
     log_.Error("Preference store '" + path_ + "': key " + QuoteInput(row.substr(0, tab1)) + " holds a " +
@@ -567,8 +567,8 @@ void PrefStore::ReportBadRows(const std::vector<std::string>& rows) {
                ") where a " + QuoteInput(row.substr(tab1 + 1, tab2 - tab1 - 1)) +
                " belongs; the key reads as its default, every other key is kept" + copy_note);
   }
-  if (rows.size() > kBadRowsLogged)
-    log_.Error("Preference store '" + path_ + "': " + std::to_string(rows.size() - kBadRowsLogged) +
+  if (rows.size() > kPrefBadRowsLogged)
+    log_.Error("Preference store '" + path_ + "': " + std::to_string(rows.size() - kPrefBadRowsLogged) +
                " more key(s) with a bad value read as their default" + copy_note);
 }
 
@@ -726,7 +726,7 @@ bool PrefStore::SavePending() {
   if (rc != SQLITE_DONE) {
     std::string message = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) Run(rollback_);
-    problem_ = SaveFailureWords(rc);
+    problem_ = PrefSaveFailureWords(rc);
     if (!save_failing_) {
       save_failing_ = true;
       log_.Error("Preference store '" + path_ + "': cannot save (" + message +
