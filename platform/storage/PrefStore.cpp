@@ -293,7 +293,7 @@ bool PrefStore::OpenFile(const std::string& path, bool read_only, const std::str
     // Saved progress that cannot be written to (a read-only file, a full disk) still shows.
     CloseDatabase(false);
     values_.clear();
-    return FallBackToReadOnly(verdict.reason);
+    return FallBackToReadOnly("the save file cannot be written: " + verdict.reason);
   }
   if (verdict.outcome != Outcome::Ok) {
     CloseDatabase(false);
