@@ -59,7 +59,7 @@ std::optional<SettingsMap> ParseSettingsJson(const std::string& text, std::strin
   limits.max_depth = kMaxSettingsDepth;
   JsonResult parsed = ParseJson(text, root, limits);
   if (!parsed.ok) {
-    error = parsed.error.rfind("malformed JSON", 0) == 0 ? parsed.error : "malformed JSON: " + parsed.error;
+    error = parsed.error;
     if (parsed.error.find("nesting deeper") != std::string::npos) line = parsed.line;
     return std::nullopt;
   }

@@ -564,8 +564,8 @@ void PrefStore::ReportBadRows(const std::vector<std::string>& rows) {
     const size_t tab1 = row.find('\t'), tab2 = row.find('\t', tab1 + 1), tab3 = row.find('\t', tab2 + 1);
     log_.Error("Preference store '" + path_ + "': key " + QuoteInput(row.substr(0, tab1)) + " holds a " +
                row.substr(tab2 + 1, tab3 - tab2 - 1) + " value (bytes " + ShortenInput(row.substr(tab3 + 1), 64) +
-               ") where a " + QuoteInput(row.substr(tab1 + 1, tab2 - tab1 - 1)) +
-               " belongs; the key reads as its default, every other key is kept" + copy_note);
+               ") that is not a valid " + QuoteInput(row.substr(tab1 + 1, tab2 - tab1 - 1)) +
+               "; the key reads as its default, every other key is kept" + copy_note);
   }
   if (rows.size() > kPrefBadRowsLogged)
     log_.Error("Preference store '" + path_ + "': " + std::to_string(rows.size() - kPrefBadRowsLogged) +
