@@ -133,7 +133,10 @@ bool PrefIsBlankJournal(const std::string& path) {
 std::string PrefFileUri(const std::string& path) {
   static constexpr char kUriHex[] = "0123456789ABCDEF";
   std::string uri = "file:";
-  for (unsigned char c : std::filesystem::absolute(path).string()) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  if (ec) full = path;
+  for (unsigned char c : full.string()) {
     if (c == '%' || c == '?' || c == '#' || c <= 0x20 || c >= 0x7f) {
       uri += '%';
       uri += kUriHex[c >> 4];
