@@ -392,7 +392,7 @@ TEST_P(PrefStoreDamageTest, IsMovedAsideByteForByteAndStoreStartsEmpty) {
   for (std::string name : Entries()) {
     if (!name.starts_with("prefs.db.corrupt-")) continue;
     for (const char* suffix : {"-wal", "-journal", "-shm"}) {
-      if (name.ends_with(suffix)) name.resize(name.size() - std::strlen(suffix));
+      if (name.ends_with(suffix)) name = name.substr(0, name.size() - std::strlen(suffix));
     }
     base = dir_ + "/" + name;
   }
