@@ -392,14 +392,15 @@ struct FormsButtonSpec {
   Ref<GameObject> GameManager::*render = nullptr;
 };
 
-// A group of transformation buttons at the top right; each button starts one change.
+// A group of transformation buttons down the left, under the gun window (the right holds the powers and
+// the vehicles' own controls); each button starts one change.
 GameObject& FormsGroup(Scene& scene, GameManager& gm, GameObject& parent, const char* name, bool shown,
                        std::initializer_list<FormsButtonSpec> buttons) {
   GameObject& group = FormsLayer(scene, name, parent, shown);
-  float y = -150.0f;
+  float y = -272.0f;
   for (const FormsButtonSpec& spec : buttons) {
     GameObject& o = scene.CreateObject(spec.name, &group.GetTransform());
-    FormsRect(o, {1.0f, 1.0f}, {-90.0f, y}, {150.0f, 52.0f});
+    FormsRect(o, {0.0f, 1.0f}, {99.0f, y}, {150.0f, 52.0f});
     o.AddComponent<Image>().SetColor({0.2f, 0.75f, 0.95f, 0.9f});
     Button& button = o.AddComponent<Button>();
     if (spec.video) {
