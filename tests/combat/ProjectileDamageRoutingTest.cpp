@@ -81,11 +81,13 @@ TEST(ProjectileDamageRoutingTest, MissileFliesHitsAndItsBlastKillsWhatIsNearby) 
   ProjectileDamageRouting& damage = missile.AddComponent<ProjectileDamageRouting>();
   damage.Explosive = true;
   damage.DamageRadius = 6.0f;
+  const Ref<ProjectileDamageRouting> shot = RefOf(damage);
   w.world.StepSeconds(0.5);
   EXPECT_LE(struck.Health, 0.0f);
   EXPECT_LE(nearby.Health, 0.0f);
   EXPECT_FLOAT_EQ(far.Health, 100.0f);
-  EXPECT_TRUE(damage.Spent());
+  // A spent missile is removed; one still in the scene must at least be spent.
+  EXPECT_TRUE(!shot || shot->Spent());
 }
 
 }  // namespace
