@@ -12,6 +12,7 @@
 #include <Recast.h>
 
 #include "platform/nav/NavAreaTable.h"
+#include "platform/runtime/Cores.h"
 
 namespace mc {
 namespace {
@@ -369,7 +370,7 @@ NavBuildResult NavMeshBuilder::Build(const NavBuildGeometry& g, const NavMeshSet
     if (!bins[i].empty())
       outputs[i] = BuildTile(g, areas, bins[i], cfg, grid, s, i % grid.tiles_x, i / grid.tiles_x);
   };
-  int threads = s.bake_threads > 0 ? s.bake_threads : static_cast<int>(std::thread::hardware_concurrency());
+  int threads = s.bake_threads > 0 ? s.bake_threads : UsableCoreCount();
   threads = std::clamp(threads, 1, tile_count);
   if (threads == 1) {
     for (int i = 0; i < tile_count; ++i) bake(i);

@@ -30,7 +30,7 @@ struct NavMeshSettings {
   int verts_per_poly = 6;
   float detail_sample_distance = 6.0f;   // cells; below 1 the detail mesh only follows the polygons
   float detail_sample_max_error = 1.0f;  // cell heights
-  int bake_threads = 0;                  // tiles baked in parallel; 0 uses every core
+  int bake_threads = 0;                  // tiles baked in parallel; 0: one per core the process may use
 
   // Half sizes of the boxes that look for the mesh around a point.
   Vec3 query_half_extents{2.0f, 4.0f, 2.0f};         // path and ray ends
