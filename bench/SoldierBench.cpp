@@ -1,5 +1,5 @@
 // Cost of one gameplay frame in the real city (scene 5, every runtime system headless, null render device)
-// with 0, 25, 50, 100 or 200 soldiers chasing the walking player. Run pinned to one core (taskset -c 0);
+// with 0, 25, 50, 100, 200 or 400 soldiers chasing the walking player. Run pinned to one core (taskset -c 0);
 // the cost per soldier is the difference to the 0 run divided by the count.
 #include <benchmark/benchmark.h>
 
@@ -79,6 +79,7 @@ BENCHMARK(BM_GameplayFrame_SoldiersChasing)
     ->Arg(50)
     ->Arg(100)
     ->Arg(200)
+    ->Arg(400)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kBenchGameplayFrames);
 
