@@ -22,6 +22,11 @@ bool SamePose(const btTransform& a, const btTransform& b) {
          std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
+// Slack (metres) around the broadphase box of an object placed by hand. Moves that stay inside it need no
+// search of the tree for new neighbours, which costs as much as there are boxes around (a crowd's range
+// spheres all overlap each other, so that search grows with the square of the crowd).
+constexpr float kPlacedBoundsSlack = 0.5f;
+
 // Drag per second as Bullet's damping, which scales velocity by (1 - damping) per second.
 float DragToDamping(float drag, float dt) {
   if (drag <= 0.0f) return 0.0f;
@@ -53,6 +58,37 @@ int ActorLayer(const Actor* a) {
   return layer >= 0 && layer < 32 ? layer : -1;
 }
 
+// The narrow phase of one broadphase pair, skipped while the two are clearly apart. Broadphase boxes are kept
+// wider than the objects (see kPlacedBoundsSlack), so pairs come into the cache before they touch; between
+// objects further apart than twice the distance at which Bullet keeps a contact point, the narrow phase
+// would find nothing and drop what it had, so that is done here without running it.
+void WorldCoreNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (dispatcher.needsCollision(o0, o1)) {
+    const btCollisionShape* s0 = o0->getCollisionShape();
+    const btCollisionShape* s1 = o1->getCollisionShape();
+    btVector3 lo0, hi0, lo1, hi1;
+    s0->getAabb(o0->getWorldTransform(), lo0, hi0);
+    s1->getAabb(o1->getWorldTransform(), lo1, hi1);
+    btScalar apart = 0;
+    for (int axis = 0; axis < 3; ++axis) apart = std::max({apart, lo1[axis] - hi0[axis], lo0[axis] - hi1[axis]});
+    // A pair's manifold keeps points up to the smaller of its shapes' thresholds (or the global one).
+    const btScalar keep = std::max(std::min(s0->getContactBreakingThreshold(gContactBreakingThreshold),
+                                            s1->getContactBreakingThreshold(gContactBreakingThreshold)),
+                                   gContactBreakingThreshold);
+    if (apart > 2 * keep) {
+      if (pair.m_algorithm) {
+        btManifoldArray manifolds;
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+      }
+      return;
+    }
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -72,6 +108,7 @@ WorldCore::WorldCore(Engine& e, PhysicsWorld& o)
   // Static actors never move on their own; the few that are moved get their bounds refreshed by hand.
   world.setForceUpdateAllAabbs(false);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(WorldCoreNearCallback);
   world.getSolverInfo().m_numIterations = 10;
 }
 
@@ -432,7 +469,7 @@ void WorldCore::Teleport(RigidBody& b, const btTransform& object_pose) {
     rb->activate(true);
     s.was_active = true;
   }
-  if (rb->getBroadphaseHandle()) world.updateSingleAabb(rb);
+  RefreshBounds(*rb);
   FollowBody(b);
 }
 
@@ -443,7 +480,42 @@ void WorldCore::FollowBody(RigidBody& b) {
 void WorldCore::SetStaticPose(Collider& c) {
   btCollisionObject* object = c.State().own_actor->object.get();
   object->setWorldTransform(ShapePose(c));
-  world.updateSingleAabb(object);
+  RefreshBounds(*object);
+}
+
+void WorldCore::RefreshBounds(btCollisionObject& object) {
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  if (!handle) return;
+  // The box Bullet itself would give the object: its shape's bounds plus the contact threshold, swept from
+  // the interpolated pose for bodies the solver moves.
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  if (world.getDispatchInfo().m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+      !object.isStaticOrKinematicObject()) {
+    btVector3 lo2, hi2;
+    object.getCollisionShape()->getAabb(object.getInterpolationWorldTransform(), lo2, hi2);
+    lo.setMin(lo2 - threshold);
+    hi.setMax(hi2 + threshold);
+  }
+  if (!object.isStaticObject() && (hi - lo).length2() >= btScalar(1e12)) {
+    world.updateSingleAabb(&object);  // absurdly large: Bullet stops it and says so
+    return;
+  }
+  // Still inside the box it has in the tree: Bullet keeps that box and searches nothing. Otherwise hand it a
+  // wider box, so the next small moves stay inside. Pairs still come from the boxes in the tree, which hold
+  // the exact ones, so every pair that touches is found; the narrow phase decides contact as before.
+  auto* proxy = static_cast<btDbvtProxy*>(handle);
+  const bool inside = proxy->leaf && proxy->stage != btDbvtBroadphase::STAGECOUNT &&
+                      proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi));
+  if (!inside) {
+    const btVector3 slack(kPlacedBoundsSlack, kPlacedBoundsSlack, kPlacedBoundsSlack);
+    lo -= slack;
+    hi += slack;
+  }
+  broadphase.setAabb(handle, lo, hi, &dispatcher);
 }
 
 // ---- step --------------------------------------------------------------------------------------
@@ -518,7 +590,7 @@ void WorldCore::PollPoses() {
       const int index = static_cast<int>(it - s.actor->colliders.begin());
       if (!SamePose(local, s.actor->compound->getChildTransform(index))) {
         s.actor->compound->updateChildTransform(index, local, true);
-        world.updateSingleAabb(rb);
+        RefreshBounds(*rb);
       }
     }
     for (Collider* c : s.triggers) {
@@ -574,7 +646,7 @@ void WorldCore::PreStep(float dt) {
       if (body->IsKinematic()) {
         // Only the target pose: Bullet derives the kinematic velocity from the move, so it pushes.
         rb->setWorldTransform(s.SimPose(pose));
-        world.updateSingleAabb(rb);
+        RefreshBounds(*rb);
       } else {
         Teleport(*body, pose);
       }

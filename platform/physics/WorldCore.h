@@ -69,6 +69,8 @@ struct WorldCore {
   void Detach(Collider& collider);
   void RebuildBody(RigidBody& body);
   void Teleport(RigidBody& body, const btTransform& pose);
+  // The broadphase box of an object placed by hand (not by the solver), kept a little wider than the object.
+  void RefreshBounds(btCollisionObject& object);
   void FollowBody(RigidBody& body);
   void SetStaticPose(Collider& collider);
   void Warn(Collider& collider, const std::string& text);
