@@ -1,4 +1,7 @@
 // Transform hierarchy and component lookups.
+#include <functional>
+#include <vector>
+
 #include "tests/support/HeadlessWorld.h"
 
 namespace mc::test {
@@ -61,6 +64,68 @@ TEST(Transform, LookAtAndLookRotation) {
   t.LookAt({3, 0, 0});
   ExpectNear(t.Forward(), {1, 0, 0});
   ExpectNear(EulerAngles(Euler(10, 20, 30)), {10, 20, 30});
+}
+
+// The world matrix of `t` composed afresh from the local poses up the chain.
+Mat4 TransformTestFreshWorld(const Transform& t) {
+  const Mat4 local = Compose(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+  return t.Parent() ? TransformTestFreshWorld(*t.Parent()) * local : local;
+}
+
+// World poses are kept between writes: every kind of write to any link of a chain must reach what hangs
+// below it, with the same numbers a fresh composition gives.
+TEST(Transform, KeptWorldPosesFollowEveryWriteUpTheChain) {
+  HeadlessWorld world;
+  Transform& root = world.Create("root").GetTransform();
+  Transform& other = world.Create("other").GetTransform();
+  Transform& mid = world.engine.CreateObject("mid", &root).GetTransform();
+  Transform& leaf = world.engine.CreateObject("leaf", &mid).GetTransform();
+  Transform& tip = world.engine.CreateObject("tip", &leaf).GetTransform();
+  other.SetPosition({-3, 2, 7});
+  other.SetRotation(Euler(0, 45, 0));
+  mid.SetLocalPosition({0, 1, 0});
+  leaf.SetLocalPosition({0.5f, 0, 2});
+  tip.SetLocalPosition({0, 0, 1});
+
+  struct Edit {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Edit> edits = {
+      {"root moves", [&] { root.SetPosition({4, 0, -2}); }},
+      {"root turns", [&] { root.SetRotation(Euler(0, 30, 10)); }},
+      {"root scales", [&] { root.SetLocalScale({2, 1, 0.5f}); }},
+      {"mid moves locally", [&] { mid.SetLocalPosition({1, 2, 3}); }},
+      {"mid turns locally", [&] { mid.SetLocalRotation(Euler(20, 0, 0)); }},
+      {"leaf translates", [&] { leaf.Translate({0, 0, 1}); }},
+      {"leaf rotates around a point", [&] { leaf.RotateAround({0, 0, 0}, {0, 1, 0}, 25); }},
+      {"mid moves to another parent keeping its world pose", [&] { mid.SetParent(&other, true); }},
+      {"mid moves to another parent keeping its local pose", [&] { mid.SetParent(&root, false); }},
+      {"mid leaves its parent", [&] { mid.SetParent(nullptr, true); }},
+      {"mid comes back", [&] { mid.SetParent(&root, false); }},
+      {"the new parent moves", [&] { root.SetPositionAndRotation({1, 1, 1}, Euler(0, -60, 0)); }},
+      {"tip looks somewhere", [&] { tip.LookAt({10, 0, 10}); }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    // Read every pose first, so each is kept when the edit comes.
+    for (Transform* t : {&root, &mid, &leaf, &tip}) (void)t->Position();
+    edit.apply();
+    for (Transform* t : {&root, &mid, &leaf, &tip}) {
+      const Mat4 fresh = TransformTestFreshWorld(*t);
+      EXPECT_EQ(t->LocalToWorld(), fresh) << t->Owner().Name();
+      const Vec3 position = t->Parent() ? Vec3(TransformTestFreshWorld(*t->Parent()) * Vec4(t->LocalPosition(), 1.0f))
+                                        : t->LocalPosition();
+      EXPECT_EQ(t->Position(), position) << t->Owner().Name();
+      EXPECT_EQ(t->TransformPoint({1, 2, 3}), Vec3(fresh * Vec4(1, 2, 3, 1))) << t->Owner().Name();
+    }
+  }
+  // A destroyed parent leaves its child where the child's own pose says.
+  Transform& kept = world.engine.CreateObject("kept", &other).GetTransform();
+  kept.SetLocalPosition({1, 0, 0});
+  (void)kept.Position();
+  kept.SetParent(nullptr, false);
+  EXPECT_EQ(kept.Position(), Vec3(1, 0, 0));
 }
 
 struct Damageable {
