@@ -22,10 +22,12 @@ bool SamePose(const btTransform& a, const btTransform& b) {
          std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
-// Slack (metres) around the broadphase box of an object placed by hand. Moves that stay inside it need no
-// search of the tree for new neighbours, which costs as much as there are boxes around (a crowd's range
-// spheres all overlap each other, so that search grows with the square of the crowd).
+// Slack around the broadphase box of an object placed by hand: at least this many metres, or this share of
+// the box's largest side. Moves that stay inside it need no search of the tree for new neighbours, which
+// costs as much as there are boxes around (a crowd's range spheres all overlap each other, so that search
+// grows with the square of the crowd, and large boxes meet the most).
 constexpr float kPlacedBoundsSlack = 0.5f;
+constexpr float kPlacedBoundsSlackShare = 0.1f;
 
 // Drag per second as Bullet's damping, which scales velocity by (1 - damping) per second.
 float DragToDamping(float drag, float dt) {
@@ -74,12 +76,13 @@ void WorldCoreNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispat
     btScalar apart = 0;
     for (int axis = 0; axis < 3; ++axis) apart = std::max({apart, lo1[axis] - hi0[axis], lo0[axis] - hi1[axis]});
     // A pair's manifold keeps points up to the smaller of its shapes' thresholds (or the global one).
-    const btScalar keep = std::max(std::min(s0->getContactBreakingThreshold(gContactBreakingThreshold),
-                                            s1->getContactBreakingThreshold(gContactBreakingThreshold)),
-                                   gContactBreakingThreshold);
-    if (apart > 2 * keep) {
+    if (apart > 2 * gContactBreakingThreshold &&
+        apart > 2 * std::max(std::min(s0->getContactBreakingThreshold(gContactBreakingThreshold),
+                                      s1->getContactBreakingThreshold(gContactBreakingThreshold)),
+                             gContactBreakingThreshold)) {
       if (pair.m_algorithm) {
-        btManifoldArray manifolds;
+        thread_local btManifoldArray manifolds;
+        manifolds.resize(0);
         pair.m_algorithm->getAllContactManifolds(manifolds);
         for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
       }
@@ -511,7 +514,9 @@ void WorldCore::RefreshBounds(btCollisionObject& object) {
   const bool inside = proxy->leaf && proxy->stage != btDbvtBroadphase::STAGECOUNT &&
                       proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi));
   if (!inside) {
-    const btVector3 slack(kPlacedBoundsSlack, kPlacedBoundsSlack, kPlacedBoundsSlack);
+    const btVector3 size = hi - lo;
+    const btScalar margin = std::max(kPlacedBoundsSlack, kPlacedBoundsSlackShare * size[size.maxAxis()]);
+    const btVector3 slack(margin, margin, margin);
     lo -= slack;
     hi += slack;
   }
