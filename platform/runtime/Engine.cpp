@@ -293,6 +293,7 @@ void Engine::DestroyNow(GameObject& o) {
   o.GetTransform().Detach();
   o.life_.reset();
   needs_compaction_ = true;
+  compact_objects_ = true;
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -302,7 +303,11 @@ void Engine::DestroyComponentNow(Component& c) {
   if (c.created_) SafeCall(c, "OnDestroy", [&] { c.OnDestroy(); });
   scheduler_.Cancel(c, MethodKey{});
   c.life_.reset();
-  if (c.engine_slot_ < components_.size() && components_[c.engine_slot_] == &c) components_[c.engine_slot_] = nullptr;
+  if (c.engine_slot_ < components_.size() && components_[c.engine_slot_] == &c) {
+    components_[c.engine_slot_] = nullptr;
+    compact_first_slot_ = std::min(compact_first_slot_, c.engine_slot_);
+  }
+  compact_owners_.push_back(c.owner_);
   needs_compaction_ = true;
 }
 
@@ -333,12 +338,21 @@ void Engine::RunDestroys() {
 void Engine::Compact() {
   if (!needs_compaction_) return;
   needs_compaction_ = false;
-  for (auto& o : objects_)
+  // Only what changed is visited: walking every object and component each time something is destroyed
+  // costs as much as the whole scene, most frames of a fight.
+  for (GameObject* o : compact_owners_)
     if (!o->IsDestroyed())
       std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
-  std::erase(components_, nullptr);
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->engine_slot_ = i;
+  compact_owners_.clear();
+  if (compact_objects_)
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+  compact_objects_ = false;
+  if (compact_first_slot_ < components_.size()) {
+    const auto from = components_.begin() + static_cast<std::ptrdiff_t>(compact_first_slot_);
+    components_.erase(std::remove(from, components_.end(), nullptr), components_.end());
+    for (size_t i = compact_first_slot_; i < components_.size(); ++i) components_[i]->engine_slot_ = i;
+  }
+  compact_first_slot_ = static_cast<size_t>(-1);
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {

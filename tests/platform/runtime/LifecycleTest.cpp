@@ -1,5 +1,7 @@
 // Component lifecycle and the order of one frame.
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tests/support/HeadlessWorld.h"
 
@@ -189,6 +191,40 @@ TEST(Lifecycle, DestroyRunsDisableThenDestroyAndHandlesReadAsNone) {
   EXPECT_FALSE(quiet_ref);
   EXPECT_LT(j.IndexOf("c:disable"), j.IndexOf("c:destroy"));
   EXPECT_EQ(world.engine.FindObject("child"), nullptr);
+}
+
+// Destroys spread over frames, early and late objects, single components and whole objects: the survivors
+// keep their hooks, in creation order, and the destroyed hear nothing more.
+TEST(Lifecycle, SurvivorsOfManyDestroysKeepTheirHooksInCreationOrder) {
+  Journal j;
+  HeadlessWorld world;
+  std::vector<GameObject*> objects;
+  std::vector<Recorder*> recorders;
+  for (int i = 0; i < 6; ++i) {
+    objects.push_back(&world.Create("o" + std::to_string(i)));
+    recorders.push_back(&objects.back()->AddComponent<Recorder>(j, "r" + std::to_string(i)));
+    objects.back()->AddComponent<Quiet>();
+  }
+  world.Step();
+  world.engine.Destroy(*recorders[4]);  // a late component first, then an early one
+  world.engine.Destroy(*recorders[1]);
+  world.Step();
+  world.engine.Destroy(*objects[2]);
+  GameObject& late = world.Create("late");
+  late.AddComponent<Recorder>(j, "late");
+  world.Step();
+  world.engine.Destroy(*recorders[5]);
+  world.Step();
+  j.lines.clear();
+  world.Step();
+  std::vector<std::string> updates;
+  for (const std::string& line : j.lines)
+    if (line.find(":update") != std::string::npos) updates.push_back(line);
+  EXPECT_EQ(updates, (std::vector<std::string>{"r0:update", "r3:update", "late:update"}));
+  EXPECT_EQ(world.engine.ObjectCount(), 6u);
+  EXPECT_EQ(world.engine.ComponentCount(), 5u + 3u);  // five Quiets and three recorders
+  EXPECT_EQ(objects[1]->GetComponent<Recorder>(), nullptr);
+  EXPECT_NE(objects[1]->GetComponent<Quiet>(), nullptr);
 }
 
 TEST(Lifecycle, DelayedDestroyWaitsGameTime) {
