@@ -22,7 +22,7 @@ bool SamePose(const btTransform& a, const btTransform& b) {
          std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
-// Slack around the broadphase box of an object placed by hand: at least this many metres, or this share of
+// Slack around the broadphase box of a trigger placed by hand: at least this many metres, or this share of
 // the box's largest side. Moves that stay inside it need no search of the tree for new neighbours, which
 // costs as much as there are boxes around (a crowd's range spheres all overlap each other, so that search
 // grows with the square of the crowd, and large boxes meet the most).
@@ -511,8 +511,11 @@ void WorldCore::RefreshBounds(btCollisionObject& object) {
   // wider box, so the next small moves stay inside. Pairs still come from the boxes in the tree, which hold
   // the exact ones, so every pair that touches is found; the narrow phase decides contact as before.
   auto* proxy = static_cast<btDbvtProxy*>(handle);
-  const bool inside = proxy->leaf && proxy->stage != btDbvtBroadphase::STAGECOUNT &&
-                      proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi));
+  // Only triggers get the slack: a solid's extra neighbours would bring speculative contact points (and their
+  // friction) into the solver and change how it moves; a trigger's pairs only report.
+  const bool trigger = (object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+  const bool inside = !trigger || (proxy->leaf && proxy->stage != btDbvtBroadphase::STAGECOUNT &&
+                                   proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi)));
   if (!inside) {
     const btVector3 size = hi - lo;
     const btScalar margin = std::max(kPlacedBoundsSlack, kPlacedBoundsSlackShare * size[size.maxAxis()]);
