@@ -1,6 +1,6 @@
-// Objects placed by hand keep a broadphase box wider than themselves, and pairs clearly apart skip the
-// narrow phase: small moves must still meet and leave exactly when the volumes start and stop overlapping,
-// and a contact must end as soon as a move takes the two apart, however little.
+// Triggers placed by hand keep a broadphase box wider than themselves, and pairs clearly apart skip the
+// narrow phase: small moves must still meet and leave when the volumes start and stop overlapping, and a
+// contact must end as soon as a move takes the two apart, however little.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Movers, PlacedBoundsSmallMoves,
                              PlacedBoundsCase{"BodylessVolumePastAMovingZone", PlacedMover::BodylessVolume, 0.07f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A box resting on the ground, lifted a few centimetres and set down again: the first lift ends the
-// contact although the two stay neighbours in the broadphase, and setting it down starts a new one.
-TEST(PlacedBoundsContacts, ALiftWithinTheSlackEndsTheContactAndSettingDownStartsIt) {
+// A box resting on the ground, lifted a few centimetres and set down again: the lift ends the contact
+// although the two stay neighbours in the broadphase, and setting it down starts a new one.
+TEST(PlacedBoundsContacts, ALiftOfAFewCentimetresEndsTheContactAndSettingDownStartsIt) {
   Journal journal;
   PhysicsHarness h;
   h.Ground();
