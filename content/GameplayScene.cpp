@@ -10,6 +10,7 @@
 #include "character/RobotCameraController.h"
 #include "character/RobotController.h"
 #include "content/FrontScenes.h"
+#include "content/GameplayMaps.h"
 #include "content/PlayFrontEnd.h"
 #include "content/SaveNoticeUi.h"
 #include "content/Sounds.h"
@@ -500,6 +501,7 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   AddEnemyWaves(scene, gm, player);
   if (!options.ground && options.city_life) AddCityLife(scene, gm, options.city, options.life);
   BuildInterface(scene, gm);
+  AddGameplayMaps(scene, gm, player, camera, layout);
   // Screens that are answered with the pointer free the cursor while they are up.
   for (const Ref<GameObject>* screen : {&gm.PauseScreen, &gm.DeathScreen, &gm.FailedScreen,
                                         &gm.RewardedVideoQuestionWindow, &gm.RewardedVideoFailureWindow,

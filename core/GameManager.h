@@ -115,6 +115,10 @@ class GameManager : public Component {
   Ref<GameObject> HealthPickUpObject;
   Ref<GameObject> TransformationSkipButton;
   Ref<GameObject> DirectionArrow;
+  // The hint box of the service points and the energy warning; the texts are the scene's.
+  Ref<GameObject> InteractableTutorialWindow;
+  Ref<Text> InteractableTutorialText;
+  std::vector<std::string> InteractableTutorialTexts;
   Ref<GameObject> BloodSpatter, HealthReviveParticles, TrafficRobot, TrafficRobotMesh;
   std::vector<Ref<GameObject>> FlyingSpawnPoints;
   std::vector<float> DistanceToFlyingSpawnPoints;
@@ -163,6 +167,10 @@ class GameManager : public Component {
   void ConsumeEnergy(int EnergyPoints);
   void UpdateEnergyFiller(int Value, bool Positive);
   void ToggleEnergyFunctions(bool State);
+
+  // Hints: shows the hint box with the text of that identifier (see GameManagerHints.cpp).
+  void ShowInteractableTutorialBox(int MessageIdentifier);
+  void CloseInteractableTutorialBox();
 
   // Rewards.
   void RegisterEnemyKill(int _KillPoints);

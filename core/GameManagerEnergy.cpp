@@ -61,7 +61,7 @@ void GameManager::ToggleEnergyFunctions(bool State) {
     jump->SetColor(State ? kUsable : kDrained);
   }
   if (TouchButton* jump = JumpButton.Get()) jump->SetEnabled(State);
-  // The "go to an energy charger" hint belongs to the tutorial windows, which are not in the game yet.
+  if (!State) ShowInteractableTutorialBox(4);
 }
 
 }  // namespace mc

@@ -8,6 +8,7 @@
 #include "content/city/CityMeshChunks.h"
 #include "content/city/CityMeshes.h"
 #include "content/city/CityPlan.h"
+#include "content/city/CityServicePoints.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -213,6 +214,7 @@ CityLayout BuildCity(Scene& scene, const CitySettings& settings) {
   AddGround(scene, root, plan);
   AddBuildings(scene, root, plan);
   AddRamps(scene, root, plan);
+  AddServicePoints(scene, root, plan);
   return Layout(plan);
 }
 

@@ -88,6 +88,11 @@ constexpr std::pair<const char*, const char*> kDefaultButtons[] = {
     {"HorseStomp", "Mouse:Right,Gamepad:LeftTrigger"},
     {"HorseRun", "Left Shift,Gamepad:LeftStick"},
     {"SkipVideo", "Return"},
+    // The maps and the hint box.
+    {"Map", "M"},
+    {"MapZoomIn", "Equals,Keypad Plus"},
+    {"MapZoomOut", "Minus,Keypad Minus"},
+    {"HintOk", "Y"},
 };
 
 constexpr std::pair<const char*, const char*> kDefaultAxes[] = {

@@ -1,0 +1,14 @@
+// ScrectModTimerShow: a screen that shows the secret-mode countdown badge while it is up.
+#pragma once
+
+#include "platform/runtime/Component.h"
+
+namespace mc {
+
+class ScrectModTimerShow : public Component {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace mc
