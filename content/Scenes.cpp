@@ -4,6 +4,7 @@
 #include "content/FrontScenes.h"
 #include "content/GameplayScene.h"
 #include "content/PlaygroundScene.h"
+#include "content/SecretModeScene.h"
 #include "frontend/ScreenList.h"
 #include "platform/runtime/Engine.h"
 
@@ -13,6 +14,13 @@ namespace {
 
 void Empty(Scene&) {}
 
+// The run's countdown overlay joins the scenes from the main menu on, once the remote data has arrived.
+template <void (*Build)(Scene&)>
+void WithGlobalTimer(Scene& scene) {
+  Build(scene);
+  AddGlobalTimer(scene);
+}
+
 }  // namespace
 
 void RegisterScenes(Engine& engine) {
@@ -20,10 +28,10 @@ void RegisterScenes(Engine& engine) {
   engine.RegisterScene(kConsentSceneIndex, "Consent", BuildConsentScene);
   engine.RegisterScene(kSplashSceneIndex, "Splash", BuildSplashScene);
   engine.RegisterScene(2, "IntroCutscene", Empty);
-  engine.RegisterScene(kMainMenuSceneIndex, "MainMenu", BuildMainMenuScene);
+  engine.RegisterScene(kMainMenuSceneIndex, "MainMenu", WithGlobalTimer<BuildMainMenuScene>);
   engine.RegisterScene(4, "Tutorial", Empty);
-  engine.RegisterScene(5, "Gameplay", BuildGameplayScene);
-  engine.RegisterScene(6, "SecretMode", Empty);
+  engine.RegisterScene(5, "Gameplay", WithGlobalTimer<BuildGameplayScene>);
+  engine.RegisterScene(kSecretModeSceneIndex, "SecretMode", BuildSecretModeScene);
   engine.RegisterScene(kPlaygroundSceneIndex, "Playground", BuildPlaygroundScene);
 }
 

@@ -93,6 +93,7 @@ constexpr std::pair<const char*, const char*> kDefaultButtons[] = {
     {"MapZoomIn", "Equals,Keypad Plus"},
     {"MapZoomOut", "Minus,Keypad Minus"},
     {"HintOk", "Y"},
+    {"SecretMode", "L"},
 };
 
 constexpr std::pair<const char*, const char*> kDefaultAxes[] = {
