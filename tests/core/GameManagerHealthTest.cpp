@@ -125,6 +125,7 @@ TEST(GameManagerHealthTest, TheHealthPickupDropsOnceWhereSomethingDied) {
   GameObject& second = game.engine().CreateObject("AnotherDeadEnemy");
   second.GetTransform().SetPosition({-8.0f, 0.0f, 1.0f});
 
+  gm.HealthPickUpObject = {};
   gm.ActivateHealthPickUp(first.GetTransform());  // no pickup in the scene: skipped
   EXPECT_FALSE(gm.HealthPickUpActive);
 

@@ -274,10 +274,19 @@ TEST(CityLookTest, MergedMeshesInChunksASunAndFogButNoCamera) {
   EXPECT_GT(look.fog_end, 640.0f);  // the far side of the city still shows through
 
   // The 640 m city in chunks of two blocks: at most a ground and a buildings mesh in each of 5 x 5, and
-  // the outskirts; every chunk but the outskirts small enough to be culled on its own.
-  const std::vector<MeshRenderer*> renderers = engine.FindAll<MeshRenderer>();
+  // the outskirts; every chunk but the outskirts small enough to be culled on its own. The service points'
+  // small figures come on top.
+  std::vector<MeshRenderer*> renderers;
+  std::size_t service_parts = 0;
+  for (MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
+    if (r->Owner().CompareTag("Env") || r->Owner().CompareTag("Buildings"))
+      renderers.push_back(r);
+    else
+      ++service_parts;
+  }
   EXPECT_LE(renderers.size(), 51u);
   EXPECT_GE(renderers.size(), 26u);
+  EXPECT_LE(service_parts, 160u);
   std::set<std::tuple<float, float, float>> building_colours;
   std::set<const Material*> materials;
   std::size_t triangles = 0;

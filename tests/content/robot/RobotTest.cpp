@@ -200,7 +200,7 @@ TEST_F(RobotContentTest, TheOnScreenStickWalksTheRobotAndItsButtonsSprintAndJump
 }
 
 // The city as the game builds it, made smaller to keep the test quick.
-GameplaySceneOptions SmallCity() {
+GameplaySceneOptions RobotTestSmallCity() {
   GameplaySceneOptions options;
   options.city.blocks_x = 2;
   options.city.blocks_z = 2;
@@ -209,11 +209,11 @@ GameplaySceneOptions SmallCity() {
 
 class RobotContentCityTest : public RobotContentTest {
  protected:
-  RobotContentCityTest() : RobotContentTest(SmallCity()) {}
+  RobotContentCityTest() : RobotContentTest(RobotTestSmallCity()) {}
 
   // An intersection of the inner streets with the next 20 m east free of ramps.
   static bool ClearStreetStart(Vec3& start) {
-    const CityPlan plan = PlanCity(SmallCity().city);
+    const CityPlan plan = PlanCity(RobotTestSmallCity().city);
     for (size_t zi = 1; zi + 1 < plan.road_z.size(); ++zi)
       for (size_t xi = 1; xi + 1 < plan.road_x.size(); ++xi) {
         const Vec3 p(plan.road_x[xi], 0.0f, plan.road_z[zi]);
