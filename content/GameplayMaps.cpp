@@ -148,9 +148,9 @@ std::shared_ptr<Template> PlayerMarkerTemplate() {
     GameObject& outline = MapsBox(engine, nullptr, root, "PlayerOutline", {0.0f, 0.0f, 0.5f}, {40.0f, 40.0f, 0.2f},
                                   MapsPaint("MarkerOutline", {1.0f, 1.0f, 1.0f, 1.0f}));
     outline.SetActive(false);
-    MapsBox(engine, nullptr, root, "MarkerShaft", {0.0f, -1.0f, 0.0f}, {2.2f, 5.0f, 0.3f},
+    MapsBox(engine, nullptr, root, "MarkerShaft", {0.0f, -1.5f, 0.0f}, {3.2f, 7.0f, 0.3f},
             MapsPaint("MarkerBody", {1.0f, 0.15f, 0.15f, 1.0f}));
-    GameObject& head = MapsBox(engine, nullptr, root, "MarkerHead", {0.0f, 2.2f, 0.0f}, {4.0f, 4.0f, 0.3f},
+    GameObject& head = MapsBox(engine, nullptr, root, "MarkerHead", {0.0f, 3.0f, 0.0f}, {6.0f, 6.0f, 0.3f},
                                MapsPaint("MarkerBody", {1.0f, 0.15f, 0.15f, 1.0f}));
     head.GetTransform().SetLocalRotation(Euler(0.0f, 0.0f, 45.0f));
     root.AddComponent<MapPointer>();

@@ -189,12 +189,12 @@ void BuildFoodStall(Scene& scene, GameObject& city, const Vec3& at, float yaw, i
   GameObject& vendor = scene.CreateObject("SalesWoman", &o.GetTransform());
   vendor.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.9f});
   vendor.GetTransform().SetLocalRotation(Euler(0.0f, 180.0f, 0.0f));
-  ServicePart(scene, vendor, "VendorBody", PrimitiveType::Capsule, {0.0f, 0.9f, 0.0f}, {0.55f, 0.45f, 0.4f},
+  ServicePart(scene, vendor, "VendorBody", PrimitiveType::Capsule, {0.0f, 1.0f, 0.0f}, {0.55f, 0.55f, 0.45f},
               ServicePaint("VendorBody", {0.85f, 0.25f, 0.35f, 1.0f}));
-  ServicePart(scene, vendor, "VendorHead", PrimitiveType::Sphere, {0.0f, 1.6f, 0.0f}, {0.32f, 0.32f, 0.32f},
+  ServicePart(scene, vendor, "VendorHead", PrimitiveType::Sphere, {0.0f, 1.85f, 0.0f}, {0.36f, 0.36f, 0.36f},
               ServicePaint("VendorHead", {0.9f, 0.72f, 0.58f, 1.0f}));
   GameObject& arm = scene.CreateObject("RightArm", &vendor.GetTransform());
-  arm.GetTransform().SetLocalPosition({0.3f, 1.35f, 0.0f});
+  arm.GetTransform().SetLocalPosition({0.34f, 1.5f, 0.0f});
   ServicePart(scene, arm, "VendorArm", PrimitiveType::Box, {0.0f, -0.3f, 0.0f}, {0.12f, 0.6f, 0.12f},
               ServicePaint("VendorArm", {0.85f, 0.25f, 0.35f, 1.0f}));
   Animator& animator = vendor.AddComponent<Animator>(SalesWomanController());
