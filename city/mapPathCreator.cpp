@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/PlayerPrefsKeys.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/LineRenderer.h"
@@ -71,7 +72,7 @@ void mapPathCreator::OnUpdate() {
 }
 
 void mapPathCreator::RouteUpdate() {
-  if (waitForFirstRun && GetEngine().Prefs().GetInt("GamePlayFirstRun") != 1) return;
+  if (waitForFirstRun && GetEngine().Prefs().GetInt(PlayerPrefsKeys::kGamePlayFirstRun) != 1) return;
   Transform* marker = targetSphere.Get();
   if (!marker) {
     if (MapPointer* pointer = MapPointer::Instance.Get()) targetSphere = Ref<Transform>(&pointer->GetTransform(), pointer->Owner().Life());
@@ -157,7 +158,7 @@ void mapPathCreator::Delay() { Invoke(&mapPathCreator::hideInstructions, 4.5f); 
 
 void mapPathCreator::hideInstructions() {
   // The quest's sounds come back with the quests; the flag is what later runs read.
-  GetEngine().Prefs().SetInt("ShowToogle", 2);
+  GetEngine().Prefs().SetInt(PlayerPrefsKeys::kShowToogle, 2);
 }
 
 Vec3 mapPathCreator::RandomNavSphere(const Vec3& origin, float range, std::uint32_t layermask) {

@@ -3,6 +3,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameManagerHelpers.h"
+#include "core/PlayerPrefsKeys.h"
 #include "frontend/SoundManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Engine.h"
@@ -22,7 +23,7 @@ void ATMTrigger::OnTriggerEnter(Collider& other) {
     shower->SetActive(true);
   }
   PrefStore& prefs = GetEngine().Prefs();
-  if (gm && prefs.GetInt("ATMTutorial") != 1 && !gm->DeveloperTutorialWindowOverride) prefs.SetInt("ATMTutorial", 1);
+  if (gm && prefs.GetInt(PlayerPrefsKeys::kATMTutorial) != 1 && !gm->DeveloperTutorialWindowOverride) prefs.SetInt(PlayerPrefsKeys::kATMTutorial, 1);
   // The ATM's hint shows on every use.
   if (gm) gm->ShowInteractableTutorialBox(kHintBox);
   game_manager_detail::LogAnalytics("ATMAccessed");

@@ -3,6 +3,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameManagerHelpers.h"
+#include "core/PlayerPrefsKeys.h"
 #include "frontend/SoundManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Engine.h"
@@ -17,9 +18,9 @@ void EnergyChargerTrigger::OnTriggerEnter(Collider& other) {
   if (gm) gm->AddEnergy(GameManager::kMaxEnergy);
   if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayEnergyChargerSound();
   PrefStore& prefs = GetEngine().Prefs();
-  if (gm && prefs.GetInt("EnergyChargerTutorial") != 1) {
+  if (gm && prefs.GetInt(PlayerPrefsKeys::kEnergyChargerTutorial) != 1) {
     // The developer override keeps the flag unstored, so the hint shows on every use.
-    if (!gm->DeveloperTutorialWindowOverride) prefs.SetInt("EnergyChargerTutorial", 1);
+    if (!gm->DeveloperTutorialWindowOverride) prefs.SetInt(PlayerPrefsKeys::kEnergyChargerTutorial, 1);
     gm->ShowInteractableTutorialBox(kHintBox);
   }
   game_manager_detail::LogAnalytics("EnergyChargerAccessed");

@@ -3,6 +3,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameManagerHelpers.h"
+#include "core/PlayerPrefsKeys.h"
 #include "frontend/SoundManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
@@ -19,8 +20,8 @@ void FoodStallTrigger::OnTriggerEnter(Collider& other) {
   if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayHealthPickUpSound();
   if (Animator* vendor = SalesWoman.Get()) vendor->SetTrigger("GiveHealth");
   PrefStore& prefs = GetEngine().Prefs();
-  if (gm && prefs.GetInt("HealthStandTutorial") != 1) {
-    if (!gm->DeveloperTutorialWindowOverride) prefs.SetInt("HealthStandTutorial", 1);
+  if (gm && prefs.GetInt(PlayerPrefsKeys::kHealthStandTutorial) != 1) {
+    if (!gm->DeveloperTutorialWindowOverride) prefs.SetInt(PlayerPrefsKeys::kHealthStandTutorial, 1);
     gm->ShowInteractableTutorialBox(kHintBox);
     // Logged only while the first-use flag is not yet stored.
     game_manager_detail::LogAnalytics("FoodStallAccessed");

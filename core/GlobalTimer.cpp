@@ -9,6 +9,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameManagerHelpers.h"
+#include "core/PlayerPrefsKeys.h"
 #include "frontend/QuenvaryDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/Engine.h"
@@ -66,7 +67,7 @@ void GlobalTimer::OnStart() {
   if (TimerText) TimerText->SetText(FormatCountdown(currentGlobalTimer));
   scene_loaded_ = GetEngine().SceneLoaded.Add([this](Scene& scene) { OnSceneLoaded(scene); });
   subscribed_ = true;
-  if (GetEngine().Prefs().GetInt("SecretModeUnlocked") == 1) {
+  if (GetEngine().Prefs().GetInt(PlayerPrefsKeys::kSecretModeUnlocked) == 1) {
     IsTimerStop = true;
     ShowImage(TimerImage, false);
   }
@@ -94,7 +95,7 @@ void GlobalTimer::OnUpdate() {
 void GlobalTimer::Unlock() {
   for (AudioSource* source : GetEngine().FindAll<AudioSource>(true)) source->SetEnabled(false);
   Show(modeUnlockedScreen, true);
-  GetEngine().Prefs().SetInt("SecretModeUnlocked", 1);
+  GetEngine().Prefs().SetInt(PlayerPrefsKeys::kSecretModeUnlocked, 1);
   ShowImage(TimerImage, false);
   LogAnalytics("SM_TC");
   IsTimerStop = true;
@@ -194,7 +195,7 @@ void GlobalTimer::ShowBadge(bool shown) {
 namespace mc {
 
 void GlobalTimer::RestoreBadgeAfterScreen() {
-  if (GetEngine().Prefs().GetInt("OpenScrectBtn", 0) != 1) ShowBadge(true);
+  if (GetEngine().Prefs().GetInt(PlayerPrefsKeys::kOpenScrectBtn, 0) != 1) ShowBadge(true);
 }
 
 }  // namespace mc
