@@ -2,11 +2,11 @@
 // adds (the first one made survives the loads; later copies remove themselves).
 #pragma once
 
+#include "content/FrontScenes.h"  // kSecretModeSceneIndex
+
 namespace mc {
 
 class Scene;
-
-inline constexpr int kSecretModeSceneIndex = 6;
 
 // The cross-scene countdown badge with the secret mode's pause, loading and unlocked screens.
 void AddGlobalTimer(Scene& scene);
