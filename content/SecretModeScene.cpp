@@ -131,7 +131,7 @@ void AddGlobalTimer(Scene& scene) {
              "SECRET MODE UNLOCKED!", 36.0f, kSecretGold);
   SecretButton(scene, unlocked_box, "PlaySecretModeButton", {0.0f, -10.0f}, "PLAY IT NOW  [T]", "SecretMode")
       .AddListener(&timer, &GlobalTimer::LoadSecretMode);
-  Button& ok = SecretButton(scene, unlocked_box, "OkButton", {0.0f, -90.0f}, "LATER  [Enter]", "HintOk");
+  Button& ok = SecretButton(scene, unlocked_box, "ModeUnlockedOkButton", {0.0f, -90.0f}, "LATER  [Enter]", "HintOk");
   ok.AddListener(&timer, &GlobalTimer::CloseUnlockedScreen);
   timer.modeUnlockedScreen = unlocked.GetRef();
   timer.OkButton = ok.Owner().GetRef();

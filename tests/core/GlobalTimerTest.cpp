@@ -15,6 +15,7 @@
 #include "content/SecretModeScene.h"
 #include "core/ScrectModTimerHide.h"
 #include "core/ScrectModTimerShow.h"
+#include "frontend/MainMenu.h"
 #include "frontend/QuenvaryDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "services/FbAnalytics.h"
@@ -111,6 +112,23 @@ TEST_F(GlobalTimerWorld, AtZeroItUnlocksTheSecretModeForGoodSilencesEverySoundAn
   EXPECT_FALSE(Shown("SecretLoadingScreen"));
   EXPECT_EQ(Count("GP_TO_SM"), 1);
   EXPECT_FALSE(Shown("TimerImage"));
+}
+
+TEST_F(GlobalTimerWorld, OnceUnlockedTheMenusModeScreenOpensTheSecretModeScene) {
+  StartInMenu(20);
+  world_.StepSeconds(20.2);
+  ASSERT_TRUE(Shown("ModeUnlockedScreen"));
+  ASSERT_TRUE(engine().FindObject("ModeUnlockedOkButton", true)->GetComponent<Button>()->Click());
+  EXPECT_FALSE(Shown("ModeUnlockedScreen"));
+  MainMenu* menu = MainMenu::Instance.Get();
+  ASSERT_NE(menu, nullptr);
+  menu->SwitchToModeSelection();
+  EXPECT_FALSE(menu->SecretModeLock->ActiveSelf());
+  menu->SwitchToSecretMode();
+  world_.StepSeconds(8.0);
+  ASSERT_NE(engine().ActiveScene(), nullptr);
+  EXPECT_EQ(engine().ActiveScene()->Index(), kSecretModeSceneIndex);
+  EXPECT_EQ(GlobalTimer::Instance.Get()->IsTimerStop, true);
 }
 
 TEST_F(GlobalTimerWorld, ACountdownOfZeroFromTheRemoteDataDoesNotUnlockOnTheFirstFrame) {
