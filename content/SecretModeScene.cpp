@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "character/CameraValues.h"
+#include "character/RobotCameraController.h"
+#include "character/RobotController.h"
 #include "content/FrontScenes.h"
+#include "content/robot/Robot.h"
 #include "core/GlobalTimer.h"
 #include "core/HudShortcut.h"
 #include "frontend/QuenvaryDataManager.h"
@@ -204,14 +208,25 @@ void BuildSecretModeScene(Scene& scene) {
     pillar.AddComponent<BoxCollider>();
   }
 
+  // The robot in the middle of the arena, filmed by its orbit camera.
   GameObject& camera = scene.CreateObject("SecretModeCamera");
   camera.SetTag("MainCamera");
-  camera.GetTransform().SetPosition({0.0f, 30.0f, -60.0f});
-  camera.GetTransform().SetRotation(Euler(25.0f, 0.0f, 0.0f));
   Camera& view = camera.AddComponent<Camera>();
   view.SetClearFlags(CameraClear::SolidColor);
   view.SetBackgroundColor({0.08f, 0.05f, 0.15f, 1.0f});
+  view.SetFarClipPlane(400.0f);
   camera.AddComponent<AudioListenerComponent>();
+  RobotCameraController& orbit = camera.AddComponent<RobotCameraController>();
+  orbit.cameraValues = std::make_shared<CameraValues>(RobotCameraValues());
+  orbit.offSetPlayerPivot = kRobotPivotOffset;
+  orbit.rotationOffset = Vec3(kRobotCameraTilt, 0.0f, 0.0f);
+  orbit.cullingLayer = 1u << 0;
+  GameObject& robot = BuildRobot(scene, Vec3(0.0f, 0.0f, -10.0f), camera);
+  if (Transform* target = robot.GetTransform().Find(kRobotCameraTarget)) {
+    orbit.target = Ref<Transform>(target, target->Owner().Life());
+    orbit.currentTarget = orbit.target;
+  }
+  if (RobotController* controller = robot.GetComponent<RobotController>()) orbit.ropeHero = RefOf(*controller);
 
   GameObject& canvas = BuildCanvas(scene, "SecretModeUI");
   GameObject& title = SecretUi(scene, canvas, "SecretModeTitle", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -70.0f},
