@@ -172,7 +172,8 @@ Vec3 mapPathCreator::RandomNavSphere(const Vec3& origin, float range, std::uint3
 void mapPathCreator::SetRouteTarget(const Vec3& point) {
   GameObject* target = route_target_.Get();
   if (!target) {
-    target = &GetEngine().CreateObject("RouteTarget");
+    target = routeTargetMarker ? &GetEngine().Instantiate(*routeTargetMarker) : &GetEngine().CreateObject("RouteTarget");
+    target->SetName("RouteTarget");
     target->SetTag("RouteTarget");
     route_target_ = target->GetRef();
   }

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
+#include "platform/runtime/Template.h"
 
 namespace mc {
 
@@ -39,6 +41,8 @@ class mapPathCreator : public Component {
   // Routes wait for the first-run intro to be done ("GamePlayFirstRun"); a scene without that intro clears
   // this.
   bool waitForFirstRun = true;
+  // What marks a "route-to" target on the maps and in the street; none leaves it unmarked.
+  std::shared_ptr<Template> routeTargetMarker;
 
   void OnCreate() override;
   void OnStart() override;

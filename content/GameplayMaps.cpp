@@ -158,6 +158,24 @@ std::shared_ptr<Template> PlayerMarkerTemplate() {
   return t;
 }
 
+// The route's target: a yellow square on the maps and a tall yellow beacon in the street.
+std::shared_ptr<Template> RouteTargetTemplate() {
+  auto t = std::make_shared<Template>();
+  t->name = "RouteTarget";
+  t->build = [](GameObject& root) {
+    Engine& engine = root.GetEngine();
+    auto beacon = std::make_shared<Material>("RouteBeacon", Vec4(kMapsRoute.r, kMapsRoute.g, kMapsRoute.b, 0.35f));
+    beacon->SetBlend(BlendMode::Transparent);
+    MapsBox(engine, nullptr, root, "RouteBeacon", {0.0f, 15.0f, 0.0f}, {1.5f, 30.0f, 1.5f}, beacon);
+    GameObject& icon = MapsBox(engine, nullptr, root, "RouteTargetIcon", {0.0f, 0.0f, 0.0f}, {10.0f, 0.2f, 10.0f},
+                               MapsPaint("RouteTargetIcon", kMapsRoute));
+    icon.SetLayer(kMapIconLayer);
+    // Icons float just over the map plane, whatever the target's own height.
+    icon.GetTransform().SetLocalPosition({0.0f, kMapPlaneHeight + 2.5f, 0.0f});
+  };
+  return t;
+}
+
 GameObject& MapCamera(Scene& scene, const char* name, float size, int pixels_w, int pixels_h, GameObject& player) {
   GameObject& o = scene.CreateObject(name);
   Camera& camera = o.AddComponent<Camera>();
@@ -289,6 +307,7 @@ void AddGameplayMaps(Scene& scene, GameManager& gm, GameObject& player, GameObje
   path.rayCastDistance = kMapPlaneHeight + 200.0f;
   // The first-run intro that stores "GamePlayFirstRun" is not in this scene yet.
   path.waitForFirstRun = false;
+  path.routeTargetMarker = RouteTargetTemplate();
 
   // The map canvas: the minimap frame with its button, and the big map over everything else of the HUD.
   GameObject& canvas = BuildCanvas(scene, "MapCanvas");
