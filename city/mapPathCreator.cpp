@@ -14,6 +14,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Scene.h"
 #include "city/MapPointer.h"
+#include "city/MapUtilities.h"
 
 namespace mc {
 
@@ -122,6 +123,8 @@ void mapPathCreator::DrawPath() {
     if (road) road->SetPosition(i, corner + RoadlineOffset);
   }
   wayPoint = Drawpath.corners;
+  if (moveCam)
+    if (NavMeshPathCreator* store = NavMeshPathCreator::Instance.Get()) store->wayPoint = wayPoint;
   route_length_ = Drawpath.Length();
 }
 
