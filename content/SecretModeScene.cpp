@@ -91,7 +91,7 @@ constexpr SecretBadgePlace kSecretBadgePlaces[] = {
     {"Splash", {0.5f, 0.0f}, {0.0f, 70.0f}},
     {"MainMenu", {0.5f, 1.0f}, {0.0f, -34.0f}},
     {"Gameplay", {0.5f, 1.0f}, {0.0f, -34.0f}},
-    {"SecretMode", {0.5f, 1.0f}, {0.0f, -34.0f}},
+    {"SecretMode", {1.0f, 1.0f}, {-120.0f, -40.0f}},
 };
 
 }  // namespace
