@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "character/HideMouse.h"
 #include "city/MapPointer.h"
 #include "city/mapPathCreator.h"
 #include "content/FrontScenes.h"
@@ -331,7 +332,7 @@ void AddGameplayMaps(Scene& scene, GameManager& gm, GameObject& player, GameObje
   big.AddComponent<Image>().SetColor({0.0f, 0.0f, 0.0f, 1.0f});
   MapPicture(scene, big, "BigMapPicture", *big_view.GetComponent<Camera>());
   MapsLabel(scene, big, "BigMapKey", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 20.0f}, {900.0f, 40.0f},
-            "M: close    = / -: zoom    W A S D: move", 22.0f);
+            "M: close    = / -: zoom    W A S D or drag: move", 22.0f);
   Button& close = MapsButton(scene, big, "BigMapCloseButton", {1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f},
                              {150.0f, 56.0f}, "CLOSE", "Map");
   Button& zoom_in = MapsButton(scene, big, "BigMapZoomInButton", {1.0f, 0.5f}, {1.0f, 0.5f}, {-24.0f, 40.0f},
@@ -339,6 +340,8 @@ void AddGameplayMaps(Scene& scene, GameManager& gm, GameObject& player, GameObje
   Button& zoom_out = MapsButton(scene, big, "BigMapZoomOutButton", {1.0f, 0.5f}, {1.0f, 0.5f}, {-24.0f, -40.0f},
                                 {64.0f, 64.0f}, "-", "MapZoomOut");
   big.AddComponent<MapsCameraWhileShown>().view = big_view.GetRef();
+  // The cursor is free on the big map, for its buttons and for dragging it.
+  if (HideMouse* mouse = gm.Owner().GetComponent<HideMouse>()) mouse->pointerScreens.push_back(big.GetRef());
   big.SetActive(false);
   big_view.SetActive(false);
   Button& open = MapsButton(scene, mini, "MapButton", {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {120.0f, 44.0f},

@@ -17,7 +17,11 @@ void MapDrag::OnUpdate() {
   up.y = 0.0f;
   if (SqrLength(right) > 1e-6f) right = Normalized(right);
   if (SqrLength(up) > 1e-6f) up = Normalized(up);
-  t->SetPosition(t->Position() + (right * input.GetAxis(horizontalAxis) + up * input.GetAxis(verticalAxis)) * step);
+  Vec3 move = (right * input.GetAxis(horizontalAxis) + up * input.GetAxis(verticalAxis)) * step;
+  // The map follows the pointer, so the camera moves the other way.
+  if (!dragButton.empty() && input.GetButton(dragButton))
+    move -= (right * input.GetAxis(dragXAxis) + up * input.GetAxis(dragYAxis)) * (direction * dragMetres);
+  t->SetPosition(t->Position() + move);
 }
 
 }  // namespace mc

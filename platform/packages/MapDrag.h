@@ -20,6 +20,11 @@ class MapDrag : public Component {
   float direction = 1.0f;
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
+  // Dragging: while the button is held, the pointer's motion axes pull the map along.
+  std::string dragButton = "Fire1";
+  std::string dragXAxis = "Mouse X";
+  std::string dragYAxis = "Mouse Y";
+  float dragMetres = 8.0f;  // metres per unit of the motion axes
 
   void OnUpdate() override;
 };
