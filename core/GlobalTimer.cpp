@@ -11,6 +11,7 @@
 #include "core/GameManagerHelpers.h"
 #include "core/PlayerPrefsKeys.h"
 #include "frontend/QuenvaryDataManager.h"
+#include "services/AdManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Scene.h"
@@ -140,11 +141,25 @@ void GlobalTimer::StopCallTimer(bool active) {
 void GlobalTimer::PauseGame() {
   Show(pauseScreen, true);
   GetEngine().SetTimeScale(0.0f);
+  if (AdManager* ads = AdManager::Instance.Get()) {
+    ads->HideAllBanner();
+    ads->ShowRectBanner();
+  }
 }
 
 void GlobalTimer::ResumeGame() {
   Show(pauseScreen, false);
   GetEngine().SetTimeScale(1.0f);
+  if (AdManager* ads = AdManager::Instance.Get()) {
+    ads->HideAllBanner();
+    ads->ShowSmartBanner();
+  }
+}
+
+void GlobalTimer::CallAdWithDelay(float t) { Invoke(&GlobalTimer::CheckAdTimeNow, t); }
+
+void GlobalTimer::CheckAdTimeNow() {
+  if (AdManager* ads = AdManager::Instance.Get()) ads->CheckAdTime();
 }
 
 void GlobalTimer::StartLoad(int index) {

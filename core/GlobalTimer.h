@@ -66,6 +66,7 @@ class GlobalTimer : public Component {
   void LoadSecretMode();
   void SetBool(bool active);
   void EnableObjectWithTime(float t);
+  void CallAdWithDelay(float t);
   // The unlock screen's own buttons.
   void CloseUnlockedScreen();
   void ShowBadge(bool shown);
@@ -77,6 +78,7 @@ class GlobalTimer : public Component {
   void OnSceneLoaded(Scene& scene);
   void MoveBadge();
   void ShowOkButton();
+  void CheckAdTimeNow();
   void StartLoad(int index);
 
   EventHandle scene_loaded_;
