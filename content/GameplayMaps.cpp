@@ -254,7 +254,7 @@ void BuildHintBox(Scene& scene, GameManager& gm) {
   Text& text = MapsLabel(scene, box, "InteractableTutorialText", {0.5f, 0.5f}, {0.5f, 0.5f}, {-50.0f, 0.0f},
                          {540.0f, 90.0f}, "", 22.0f);
   Button& ok = MapsButton(scene, box, "InteractableTutorialOk", {1.0f, 0.5f}, {1.0f, 0.5f}, {-12.0f, 0.0f},
-                          {96.0f, 56.0f}, "OK", "HintOk");
+                          {96.0f, 56.0f}, "OK [Y]", "HintOk");
   ok.AddListener(&gm, &GameManager::CloseInteractableTutorialBox);
   box.SetActive(false);
   gm.InteractableTutorialWindow = box.GetRef();

@@ -133,9 +133,9 @@ void AddGlobalTimer(Scene& scene) {
   SecretText(SecretUi(scene, unlocked_box, "ModeUnlockedTitle", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f},
                       {580.0f, 80.0f}),
              "SECRET MODE UNLOCKED!", 36.0f, kSecretGold);
-  SecretButton(scene, unlocked_box, "PlaySecretModeButton", {0.0f, -10.0f}, "PLAY IT NOW  [T]", "SecretMode")
+  SecretButton(scene, unlocked_box, "PlaySecretModeButton", {0.0f, -10.0f}, "PLAY IT NOW  [L]", "SecretMode")
       .AddListener(&timer, &GlobalTimer::LoadSecretMode);
-  Button& ok = SecretButton(scene, unlocked_box, "ModeUnlockedOkButton", {0.0f, -90.0f}, "LATER  [Enter]", "HintOk");
+  Button& ok = SecretButton(scene, unlocked_box, "ModeUnlockedOkButton", {0.0f, -90.0f}, "LATER  [Y]", "HintOk");
   ok.AddListener(&timer, &GlobalTimer::CloseUnlockedScreen);
   timer.modeUnlockedScreen = unlocked.GetRef();
   timer.OkButton = ok.Owner().GetRef();

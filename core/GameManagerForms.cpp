@@ -2,6 +2,7 @@
 // the tutorial variants, the button cooldown, the particles, the video close step, parking the car and the
 // flying car's camera lock.
 #include "core/GameManager.h"
+#include "core/GameUI.h"
 
 #include <string>
 
@@ -188,6 +189,11 @@ void GameManager::RunFormChange(const FormChange& change) {
   Show(to.controls, true);
 
   ActivePlayer = to.placed;
+  // The minimap follows the new form and its camera.
+  if (GameUI* maps = GameUI::Instance.Get(); maps && placed && to.camera) {
+    maps->UpdateCameraAndPlayer(to.camera->GetTransform(), placed->GetTransform());
+    maps->ShowMiniMapUI();
+  }
 
   PlayerRobotMode = change.to == FormKind::Robot;
   PlayerCarMode = change.to == FormKind::Car;

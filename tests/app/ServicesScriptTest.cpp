@@ -60,6 +60,7 @@ constexpr const char* kServicesScript =
     "9.6 cmd face-nearest Enemy\n"
     "9.7 press Fire1\n"
     "18.0 release Fire1\n"
+    "18.3 cmd teleport-near HealthPickUp 0.3\n"
     "19.0 cmd teleport-near ATM 0.5\n"
     "21.0 key M down\n"
     "21.1 key M up\n"
@@ -85,7 +86,7 @@ TEST(ServicesScript, ARouteAChargerAPickupFromAKillAnATMAndTheBigMapPlayCleanly)
   EXPECT_EQ(ServicesStateAt(trace, 6.8)["energy"].get<int>(), 100);
   EXPECT_EQ(ServicesStateAt(trace, 7.1)["energy"].get<int>(), 1000);
 
-  // A kill in the fight drops the pickup where the soldier fell; the robot beside it takes it at once.
+  // A kill in the fight drops the pickup where the soldier fell; the robot walks into it.
   int healed = 0;
   const json* previous = nullptr;
   for (const json& j : trace) {

@@ -44,6 +44,32 @@ TEST(GameUITest, TheMarkerAndTheMinimapCameraFollowTheRobotAndItsCamera) {
   EXPECT_LT(GameUIYawGap(view.EulerAngles().y, gm.RobotCamera->GetTransform().EulerAngles().y + 180.0f), 0.5f);
 }
 
+TEST(GameUITest, AfterEachFormChangeTheMarkerAndCameraFollowTheNewFormAndItsCamera) {
+  test::GameplayWorld game;
+  GameManager& gm = game.Start();
+  game.world.Step(2);
+  GameUI& maps = *GameUI::Instance.Get();
+  struct Change {
+    void (GameManager::*to)();
+    const Ref<GameObject>* camera;
+  };
+  for (const Change& c : {Change{&GameManager::TransformRobotToCar, &gm.CarCamera},
+                          Change{&GameManager::TransformCarToFlyingCar, &gm.FlyingCarCamera},
+                          Change{&GameManager::TransformFlyingCarToHorse, &gm.HorseCam},
+                          Change{&GameManager::TransformHorseToRobot, &gm.RobotCamera}}) {
+    (gm.*c.to)();
+    game.world.Step(3);
+    GameObject* form = gm.ActivePlayer.Get();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(*c.camera);
+    EXPECT_EQ(maps.player.Get(), &form->GetTransform()) << form->Name();
+    EXPECT_EQ(maps.camera.Get(), &(*c.camera)->GetTransform()) << form->Name();
+    const Vec3 m = GameUI::instPlayerIcon->GetTransform().Position();
+    EXPECT_NEAR(m.x, form->GetTransform().Position().x, 0.5f) << form->Name();
+    EXPECT_NEAR(m.z, form->GetTransform().Position().z, 0.5f) << form->Name();
+  }
+}
+
 TEST(GameUITest, TheMapKeyOpensTheBigMapWhichStopsTimeHidesTheControlsAndClampsItsZoom) {
   test::GameplayWorld game;
   game.Start();
