@@ -249,10 +249,10 @@ void BuildHintBox(Scene& scene, GameManager& gm) {
   GameObject* ui = gm.UserInterface.Get();
   if (!ui) return;
   GameObject& box = scene.CreateObject("InteractableTutorialWindow", &ui->GetTransform());
-  MapsRect(box, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -160.0f}, {660.0f, 100.0f});
+  MapsRect(box, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -160.0f}, {600.0f, 100.0f});
   box.AddComponent<Image>().SetColor(kMapsPanel);
-  Text& text = MapsLabel(scene, box, "InteractableTutorialText", {0.5f, 0.5f}, {0.5f, 0.5f}, {-50.0f, 0.0f},
-                         {540.0f, 90.0f}, "", 22.0f);
+  Text& text = MapsLabel(scene, box, "InteractableTutorialText", {0.5f, 0.5f}, {0.5f, 0.5f}, {-56.0f, 0.0f},
+                         {470.0f, 90.0f}, "", 22.0f);
   Button& ok = MapsButton(scene, box, "InteractableTutorialOk", {1.0f, 0.5f}, {1.0f, 0.5f}, {-12.0f, 0.0f},
                           {96.0f, 56.0f}, "OK [Y]", "HintOk");
   ok.AddListener(&gm, &GameManager::CloseInteractableTutorialBox);
