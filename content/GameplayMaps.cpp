@@ -340,6 +340,27 @@ void AddGameplayMaps(Scene& scene, GameManager& gm, GameObject& player, GameObje
                                {64.0f, 64.0f}, "+", "MapZoomIn");
   Button& zoom_out = MapsButton(scene, big, "BigMapZoomOutButton", {1.0f, 0.5f}, {1.0f, 0.5f}, {-24.0f, -40.0f},
                                 {64.0f, 64.0f}, "-", "MapZoomOut");
+  // What the colours mean.
+  GameObject& legend = scene.CreateObject("BigMapLegend", &big.GetTransform());
+  MapsRect(legend, {0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {200.0f, 236.0f});
+  legend.AddComponent<Image>().SetColor(kMapsPanel);
+  struct LegendRow {
+    const char* label;
+    Vec4 colour;
+  };
+  const LegendRow rows[] = {{"You", {1.0f, 0.15f, 0.15f, 1.0f}},     {"ATM", {0.2f, 0.9f, 0.35f, 1.0f}},
+                            {"Energy", {0.25f, 0.75f, 1.0f, 1.0f}},  {"Food", {1.0f, 0.55f, 0.15f, 1.0f}},
+                            {"Health", {0.95f, 0.1f, 0.15f, 1.0f}},  {"Target", kMapsRoute}};
+  float row_y = -20.0f;
+  for (const LegendRow& row : rows) {
+    GameObject& swatch = scene.CreateObject((std::string("Legend") + row.label).c_str(), &legend.GetTransform());
+    MapsRect(swatch, {0.0f, 1.0f}, {0.0f, 0.5f}, {20.0f, row_y}, {22.0f, 22.0f});
+    swatch.AddComponent<Image>().SetColor(row.colour);
+    Text& label = MapsLabel(scene, legend, (std::string("LegendLabel") + row.label).c_str(), {0.0f, 1.0f},
+                            {0.0f, 0.5f}, {56.0f, row_y}, {150.0f, 30.0f}, row.label, 20.0f);
+    label.SetAlignment(TextAnchor::MiddleLeft);
+    row_y -= 36.0f;
+  }
   big.AddComponent<MapsCameraWhileShown>().view = big_view.GetRef();
   // The cursor is free on the big map, for its buttons and for dragging it.
   if (HideMouse* mouse = gm.Owner().GetComponent<HideMouse>()) mouse->pointerScreens.push_back(big.GetRef());

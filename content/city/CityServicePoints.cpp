@@ -136,7 +136,7 @@ void BuildATM(Scene& scene, GameObject& city, const Vec3& at, float yaw, int num
   s.simulation_space = SimulationSpace::World;
   shower.SetActive(false);
   atm.CoinShower = shower.GetRef();
-  AddMapIcon(scene, o, "ATMIcon", kServiceATMColour, 8.0f);
+  AddMapIcon(scene, o, "ATMIcon", kServiceATMColour, 12.0f);
 }
 
 void BuildEnergyCharger(Scene& scene, GameObject& city, const Vec3& at, float yaw, int number) {
@@ -153,7 +153,7 @@ void BuildEnergyCharger(Scene& scene, GameObject& city, const Vec3& at, float ya
   EnergyChargerTrigger& charger = o.AddComponent<EnergyChargerTrigger>();
   charger.EnergyRechargeTime = kServiceEnergyRecharge;
   charger.Particles = ServiceMarker(scene, o, kServiceEnergyColour).GetRef();
-  AddMapIcon(scene, o, "EnergyChargerIcon", kServiceEnergyColour, 8.0f);
+  AddMapIcon(scene, o, "EnergyChargerIcon", kServiceEnergyColour, 12.0f);
 }
 
 // The vendor's controller: she stands, and hands a meal over the counter on "GiveHealth".
@@ -203,7 +203,7 @@ void BuildFoodStall(Scene& scene, GameObject& city, const Vec3& at, float yaw, i
   stall.HealthPoints = kServiceFoodHealth;
   stall.SalesWoman = RefOf(animator);
   stall.Particles = ServiceMarker(scene, o, kServiceFoodColour).GetRef();
-  AddMapIcon(scene, o, "FoodStallIcon", kServiceFoodColour, 8.0f);
+  AddMapIcon(scene, o, "FoodStallIcon", kServiceFoodColour, 12.0f);
 }
 
 // The kinds in placement order: spread along the city, six ATMs, six chargers and four stalls per sixteen.
