@@ -43,7 +43,7 @@ constexpr Vec4 kMapsRoute{1.0f, 0.85f, 0.1f, 1.0f};
 constexpr float kMiniMapSize = -70.0f;   // orthographic half height, metres (negative: see GameUI)
 constexpr float kBigMapSize = -400.0f;   // the whole city
 constexpr float kBigMapZoomStep = 50.0f;
-constexpr float kMiniMapPixels = 210.0f;  // canvas units of the frame
+constexpr float kMiniMapPixels = 190.0f;  // canvas units of the frame
 constexpr int kHealthPickUpPoints = 250;
 constexpr float kHealthPickUpLife = 15.0f;
 
@@ -315,8 +315,9 @@ void AddGameplayMaps(Scene& scene, GameManager& gm, GameObject& player, GameObje
   canvas.GetComponent<Canvas>()->SetSortOrder(10);
   gm.MapCanvas = canvas.GetRef();
   GameObject& mini = scene.CreateObject("MiniMapSmallCanvas", &canvas.GetTransform());
-  // Left of the screen, between the counters and the stick: the right side belongs to the forms' buttons.
-  MapsRect(mini, {0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -236.0f}, {kMiniMapPixels, kMiniMapPixels});
+  // Bottom left, beside the stick: the right holds the powers and the vehicles' controls, the left column the
+  // form buttons under the gun window.
+  MapsRect(mini, {0.0f, 0.0f}, {0.0f, 0.0f}, {268.0f, 18.0f}, {kMiniMapPixels, kMiniMapPixels});
   Image& frame = mini.AddComponent<Image>();
   frame.SetColor({0.0f, 0.0f, 0.0f, 0.8f});
   frame.SetRaycastTarget(false);
@@ -366,7 +367,7 @@ void AddGameplayMaps(Scene& scene, GameManager& gm, GameObject& player, GameObje
   if (HideMouse* mouse = gm.Owner().GetComponent<HideMouse>()) mouse->pointerScreens.push_back(big.GetRef());
   big.SetActive(false);
   big_view.SetActive(false);
-  Button& open = MapsButton(scene, mini, "MapButton", {1.0f, 0.0f}, {0.0f, 0.0f}, {8.0f, 0.0f}, {110.0f, 44.0f},
+  Button& open = MapsButton(scene, mini, "MapButton", {0.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 6.0f}, {110.0f, 40.0f},
                             "MAP [M]", "Map");
 
   GameObject& ui_object = scene.CreateObject("GameUI");
