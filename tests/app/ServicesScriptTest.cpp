@@ -73,8 +73,11 @@ TEST(ServicesScript, ARouteAChargerAPickupFromAKillAnATMAndTheBigMapPlayCleanly)
   const std::string script = tmp.Write("services.txt", kServicesScript);
   const std::vector<json> trace = ServicesRunTrace(script, tmp);
   ASSERT_FALSE(trace.empty());
-  for (const json& j : trace)
-    if (j["type"] == "log") EXPECT_TRUE(j["level"] == "info") << j["text"];
+  for (const json& j : trace) {
+    if (j["type"] == "log") {
+      EXPECT_TRUE(j["level"] == "info") << j["text"];
+    }
+  }
 
   // The route shortens as the robot walks it (from 1.5 s to 6 s).
   const json walk_start = ServicesStateAt(trace, 1.5), walk_end = ServicesStateAt(trace, 5.9);

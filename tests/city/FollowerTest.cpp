@@ -38,7 +38,9 @@ TEST(NodeGraphTest, ShortestPathsFollowTheShortEdgesAndAnIslandOrABadIndexHasNon
                         Case{1, 1, {1}, 0.0f}, Case{0, 5, {}, 0.0f}, Case{0, 9, {}, 0.0f}, Case{-1, 0, {}, 0.0f}}) {
     const GraphPath p = g->GetShortestPath(c.from, c.to);
     EXPECT_EQ(p.nodes, c.nodes) << c.from << "->" << c.to;
-    if (c.length > 0.0f) EXPECT_NEAR(p.length, c.length, 1e-4f);
+    if (c.length > 0.0f) {
+      EXPECT_NEAR(p.length, c.length, 1e-4f);
+    }
   }
 }
 
