@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/app/RunTrace.h"
 #include "tests/app/TempDir.h"
 
 namespace mc {
@@ -19,27 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-// The run's trace lines, parsed; a failed run gives none.
-std::vector<json> FirstMinuteTrace(const std::string& args, const test::TempDir& tmp) {
-  const std::string trace = tmp / "trace.jsonl";
-  const std::string command = "'" + std::string(MC_BINARY_DIR) + "/mechcity' --headless --data-dir '" +
-                              tmp / "data" + "' --trace '" + trace + "' " + args + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  std::vector<json> out;
-  FILE* in = std::fopen(trace.c_str(), "r");
-  if (!in) return out;
-  std::string text;
-  char buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
-  std::fclose(in);
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    json j = json::parse(line, nullptr, false);
-    if (!j.is_discarded()) out.push_back(std::move(j));
-  }
-  return out;
-}
 
 std::vector<std::string> FirstMinuteComplaints(const std::vector<json>& trace) {
   std::vector<std::string> out;
@@ -68,7 +48,7 @@ constexpr const char* kFirstMinuteScript =
 TEST(FirstMinute, AScriptedMinuteFromTheConsentScreenThroughAFightAndADeathLogsNoWarningOrError) {
   test::TempDir tmp;
   const std::string script = tmp.Write("minute.txt", kFirstMinuteScript);
-  const std::vector<json> trace = FirstMinuteTrace("--seed 3 --script '" + script + "'", tmp);
+  const std::vector<json> trace = test::RunHeadlessForTrace("--seed 3 --script '" + script + "'", tmp);
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(FirstMinuteComplaints(trace), std::vector<std::string>{});
 
@@ -101,7 +81,7 @@ TEST(FirstMinute, EveryAnimationParameterTheGameSetsExistsInTheControllerItIsSet
     test::TempDir tmp;
     const std::string file = tmp.Write("params.txt", script);
     const std::vector<json> trace =
-        FirstMinuteTrace("--seed 2 --scene " + std::to_string(scene) + " --script '" + file + "'", tmp);
+        test::RunHeadlessForTrace("--seed 2 --scene " + std::to_string(scene) + " --script '" + file + "'", tmp);
     ASSERT_FALSE(trace.empty());
     for (const std::string& line : FirstMinuteComplaints(trace))
       EXPECT_EQ(line.find("no parameter"), std::string::npos) << line;
@@ -141,7 +121,7 @@ TEST(FirstMinute, ANewcomersFightsAreWonWithEitherAttackButtonAndStandingIdleIsL
       test::TempDir tmp;
       const std::string file = tmp.Write("fight.txt", FirstFightScript(fight));
       const std::vector<json> trace =
-          FirstMinuteTrace("--seed " + std::to_string(seed) + " --scene 5 --script '" + file + "'", tmp);
+          test::RunHeadlessForTrace("--seed " + std::to_string(seed) + " --scene 5 --script '" + file + "'", tmp);
       int kills = 0;
       double died_at = -1.0;
       for (const json& j : trace) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/app/RunTrace.h"
 #include "tests/app/TempDir.h"
 
 namespace mc {
@@ -19,24 +20,7 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> ServicesRunTrace(const std::string& script, const test::TempDir& tmp) {
-  const std::string trace = tmp / "trace.jsonl";
-  const std::string command = "'" + std::string(MC_BINARY_DIR) + "/mechcity' --headless --scene 5 --seed 3 --data-dir '" +
-                              tmp / "data" + "' --trace '" + trace + "' --script '" + script + "' >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  std::vector<json> out;
-  FILE* in = std::fopen(trace.c_str(), "r");
-  if (!in) return out;
-  std::string text;
-  char buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
-  std::fclose(in);
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    json j = json::parse(line, nullptr, false);
-    if (!j.is_discarded()) out.push_back(std::move(j));
-  }
-  return out;
+  return test::RunHeadlessForTrace("--scene 5 --seed 3 --script '" + script + "'", tmp);
 }
 
 // The state at time t: the last summary written at or before it (summaries are written on change).
