@@ -20,7 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-
 std::vector<std::string> FirstMinuteComplaints(const std::vector<json>& trace) {
   std::vector<std::string> out;
   for (const json& j : trace)
