@@ -273,15 +273,21 @@ void ShooterAbility::UpdateLookTarget() {
   if (on_target || lockOnRange <= 0.0f) return;
   const Transform& body = c->Body();
   const Vec3 facing = Normalized(Vec3(body.Forward().x, 0.0f, body.Forward().z));
-  float best = lockOnRange * lockOnRange;
-  for (GameObject* target : AimTarget::WithTag("Enemy")) {
-    const Vec3 to = target->GetTransform().Position() - body.Position();
-    const Vec3 flat(to.x, 0.0f, to.z);
-    const float d2 = SqrLength(flat);
-    if (d2 <= 0.0f || d2 >= best) continue;
-    if (Dot(Normalized(flat), facing) < lockOnCosine) continue;
-    best = d2;
-    aimPos = target->GetTransform().Position() + Vec3(0.0f, lockOnHeight, 0.0f);
+  // Soldiers first; a pedestrian is locked on to only when no soldier stands in front.
+  for (const char* tag : {"Enemy", "NPC"}) {
+    float best = lockOnRange * lockOnRange;
+    bool found = false;
+    for (GameObject* target : AimTarget::WithTag(tag)) {
+      const Vec3 to = target->GetTransform().Position() - body.Position();
+      const Vec3 flat(to.x, 0.0f, to.z);
+      const float d2 = SqrLength(flat);
+      if (d2 <= 0.0f || d2 >= best) continue;
+      if (Dot(Normalized(flat), facing) < lockOnCosine) continue;
+      best = d2;
+      found = true;
+      aimPos = target->GetTransform().Position() + Vec3(0.0f, lockOnHeight, 0.0f);
+    }
+    if (found) return;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "city/CarArtificialIntelligence.h"
 #include "city/CharacterNavigationController.h"
 #include "city/CivilianHealth.h"
+#include "combat/ShowAimTarget.h"
 #include "city/CutMeshOnDeath.h"
 #include "city/EnemyAIPre.h"
 #include "city/HumanAI.h"
@@ -324,6 +325,7 @@ void BuildPedestrian(GameObject& root, const PedestrianLook& look, bool hostile)
   GameObject& front = LifeChild(mind, "FrontFace", {0.0f, 1.0f, 0.5f});
   GameObject& back = LifeChild(mind, "BackFace", {0.0f, 1.0f, -0.5f});
 
+  root.AddComponent<AimTarget>();  // the robot's guns lock on to a pedestrian it faces when no soldier is there
   GameObject& sense = LifeChild(root, "BumpSense", {0.0f, 0.9f, 0.0f});
   sense.SetLayer(kNpcSenseLayer);
   sense.AddComponent<SphereCollider>(0.95f).SetTrigger(true);

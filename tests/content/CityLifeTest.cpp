@@ -59,6 +59,19 @@ TEST(CityLifeTest, TheStreetsStayFullAroundARobotSprintingAcrossTheCityAndAKillC
   EXPECT_TRUE(lost);
   EXPECT_EQ(CityLifeTestCount(game, "lost"), 1.0);
   EXPECT_EQ(gm.Coins, coins);
+
+  // The gun does the same: it locks on to the pedestrian the robot faces, far below the crosshair.
+  ASSERT_TRUE(game.Run("teleport-near", {"NPC", "4"}));
+  ASSERT_TRUE(game.Run("face-nearest", {"NPC"}));
+  game.engine().Input().SetButton("Fire1", true);
+  lost = false;
+  for (int i = 0; i < 8 && !lost; ++i) {
+    game.world.StepSeconds(0.5);
+    lost = CityLifeTestCount(game, "lost") >= 2.0;
+  }
+  game.engine().Input().SetButton("Fire1", false);
+  EXPECT_TRUE(lost);
+  EXPECT_EQ(gm.Coins, coins);
 }
 
 TEST(CityLifeTest, TheCityContentCarriesTheRoutesTagsAndStatesTheCodeLooksFor) {
