@@ -68,8 +68,7 @@ std::shared_ptr<Material> GunsGlow(const char* name, Vec4 colour, bool transpare
 }
 
 void GunsMesh(GameObject& o, PrimitiveType type, const std::shared_ptr<Material>& material) {
-  RenderSystem* system = o.GetEngine().GetSystem<RenderSystem>();
-  o.AddComponent<MeshRenderer>(system ? system->SharedMesh(type) : MakePrimitive(type), material);
+  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(o.GetEngine(), type), material);
 }
 
 GameObject& GunsPart(GameObject& parent, const char* name, Vec3 local, Vec3 scale, PrimitiveType type,
@@ -216,61 +215,61 @@ constexpr GunSpec kGunSpecs[kGunCount] = {
     {"RocketLauncher", kRocketSlot, 0.0f, 1.2f, 1.0f, 12.0f, 0.0f, 1.0f, false, 1.5f, 2.0f, {0.3f, 0.35f, 0.3f, 1.0f}, -0.35f, 0.12f},
 };
 
-RangedWeapon& BuildGun(GameObject& hand, const GunSpec& spec, std::uint32_t ray_layers) {
+RangedWeapon& BuildGun(GameObject& hand, const GunSpec& def, std::uint32_t ray_layers) {
   Engine& engine = hand.GetEngine();
-  GameObject& gun = engine.CreateObjectIn(hand.GetScene(), spec.name, &hand.GetTransform());
+  GameObject& gun = engine.CreateObjectIn(hand.GetScene(), def.name, &hand.GetTransform());
   gun.SetLayer(hand.Layer());
   // Held in the fist below the wrist, barrel along the hand's forward.
   gun.GetTransform().SetLocalPosition({0.0f, -0.25f, 0.1f});
-  auto body = GunsGlow((std::string(spec.name) + "Body").c_str(), spec.colour);
+  auto body = GunsGlow((std::string(def.name) + "Body").c_str(), def.colour);
   body->SetColor("_EmissionColor", Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-  auto metal = std::make_shared<Material>((std::string(spec.name) + "Metal").c_str(), Vec4(0.12f, 0.12f, 0.14f, 1.0f));
-  const float thick = spec.slot == kRocketSlot ? 0.4f : 0.22f;
-  GunsPart(gun, "GunBody", {0.0f, 0.0f, spec.length * 0.5f - 0.2f}, {thick, thick + 0.08f, spec.length},
+  auto metal = std::make_shared<Material>((std::string(def.name) + "Metal").c_str(), Vec4(0.12f, 0.12f, 0.14f, 1.0f));
+  const float thick = def.slot == kRocketSlot ? 0.4f : 0.22f;
+  GunsPart(gun, "GunBody", {0.0f, 0.0f, def.length * 0.5f - 0.2f}, {thick, thick + 0.08f, def.length},
            PrimitiveType::Box, body);
   GunsPart(gun, "GunGrip", {0.0f, -0.25f, 0.0f}, {0.14f, 0.4f, 0.18f}, PrimitiveType::Box, metal);
-  if (spec.slot == kShotgunSlot || spec.slot == kSmgSlot)
+  if (def.slot == kShotgunSlot || def.slot == kSmgSlot)
     GunsPart(gun, "GunMagazine", {0.0f, -0.3f, 0.4f}, {0.12f, 0.45f, 0.16f}, PrimitiveType::Box, metal);
-  const float muzzle_z = spec.length - 0.2f + 0.1f;
+  const float muzzle_z = def.length - 0.2f + 0.1f;
   GunsPart(gun, "GunBarrel", {0.0f, 0.05f, muzzle_z - 0.1f}, {thick * 0.6f, thick * 0.6f, 0.3f}, PrimitiveType::Box,
            metal);
 
   GameObject& flash_object = engine.CreateObjectIn(gun.GetScene(), "MuzzleFlash", &gun.GetTransform());
   flash_object.SetLayer(gun.Layer());
   flash_object.GetTransform().SetLocalPosition({0.0f, 0.05f, muzzle_z + 0.1f});
-  ParticleSystem& flash = GunsBurst(flash_object, {1.0f, 0.8f, 0.3f, 1.0f}, spec.slot == kShotgunSlot ? 30 : 14,
+  ParticleSystem& flash = GunsBurst(flash_object, {1.0f, 0.8f, 0.3f, 1.0f}, def.slot == kShotgunSlot ? 30 : 14,
                                     6.0f, 0.35f, 0.08f, ParticleShape::Cone, 20.0f);
   flash.Settings().play_on_enable = false;
   flash.Settings().simulation_space = SimulationSpace::Local;
 
   AudioSource& sound = gun.AddComponent<AudioSource>();
-  sound.SetClip(spec.slot == kRocketSlot ? Sounds::Explosion() : Sounds::Shot());
+  sound.SetClip(def.slot == kRocketSlot ? Sounds::Explosion() : Sounds::Shot());
   sound.SetPlayOnEnable(false);
 
   RangedWeapon& weapon = gun.AddComponent<RangedWeapon>();
-  weapon.weaponId = spec.slot;
-  weapon.weaponID = spec.slot;
-  weapon.damage = spec.damage;
-  weapon.fireRate = spec.fire_rate;
-  weapon.magzineSize = spec.magazine;
-  weapon.currentAmmo = spec.magazine;
-  weapon.totalAmmo = spec.reserve;
-  weapon.spread = spec.spread;
+  weapon.weaponId = def.slot;
+  weapon.weaponID = def.slot;
+  weapon.damage = def.damage;
+  weapon.fireRate = def.fire_rate;
+  weapon.magzineSize = def.magazine;
+  weapon.currentAmmo = def.magazine;
+  weapon.totalAmmo = def.reserve;
+  weapon.spread = def.spread;
   weapon.range = 150.0f;
-  weapon.numOfBulletsPerShot = spec.pellets;
-  weapon.raycastShoot = spec.raycast;
-  weapon.bullet_Id = spec.raycast ? kTracerPool : kRocketPool;
-  weapon.bulletSpeed = spec.bullet_speed;
+  weapon.numOfBulletsPerShot = def.pellets;
+  weapon.raycastShoot = def.raycast;
+  weapon.bullet_Id = def.raycast ? kTracerPool : kRocketPool;
+  weapon.bulletSpeed = def.bullet_speed;
   weapon.muzzleFlash = RefOf(flash);
   weapon.aud = RefOf(sound);
   weapon.rayLayers = ray_layers;
-  weapon.recoilZ = Keys({{0.0f, 0.0f}, {0.3f, spec.kick_z}, {1.0f, 0.0f}});
-  weapon.recoilY = Keys({{0.0f, 0.0f}, {0.3f, spec.kick_y}, {1.0f, 0.0f}});
+  weapon.recoilZ = Keys({{0.0f, 0.0f}, {0.3f, def.kick_z}, {1.0f, 0.0f}});
+  weapon.recoilY = Keys({{0.0f, 0.0f}, {0.3f, def.kick_y}, {1.0f, 0.0f}});
   // The fist in front of the shoulder at almost full reach, a little toward the middle; the left hand
   // under the barrel.
   weapon.ikSettings.righHandPosition = {-0.25f, -0.35f, 1.45f};
   weapon.ikSettings.rightHandRotation = Vec3(0.0f);
-  weapon.leftHandIK = {0.0f, 0.0f, spec.length * 0.6f};
+  weapon.leftHandIK = {0.0f, 0.0f, def.length * 0.6f};
   gun.SetActive(false);
   return weapon;
 }
@@ -346,11 +345,11 @@ void AddRobotGuns(Scene& scene, GameObject& robot, RobotController& controller) 
   if (Animator* animator = controller.Anim()) hand = animator->GetBoneTransform(HumanBone::RightHand);
   GameObject& holder = hand ? hand->Owner() : robot;
   CharacterInventory* inventory = robot.GetComponent<CharacterInventory>();
-  for (const GunSpec& spec : kGunSpecs) {
-    RangedWeapon& gun = BuildGun(holder, spec, rays);
+  for (const GunSpec& def : kGunSpecs) {
+    RangedWeapon& gun = BuildGun(holder, def, rays);
     if (!inventory) continue;
     // Slots follow the specs: a missing earlier slot (no sword) is left empty rather than shifting the guns.
-    while (static_cast<int>(inventory->weapons.size()) < spec.slot) inventory->weapons.emplace_back();
+    while (static_cast<int>(inventory->weapons.size()) < def.slot) inventory->weapons.emplace_back();
     inventory->weapons.push_back(RefOf<Weapon>(gun));
   }
 

@@ -57,8 +57,7 @@ std::shared_ptr<Material> FormsPaint(const char* name, Vec4 colour, Vec4 emissio
 }
 
 std::shared_ptr<Mesh> FormsMesh(Scene& scene, PrimitiveType type) {
-  if (RenderSystem* system = scene.GetEngine().GetSystem<RenderSystem>()) return system->SharedMesh(type);
-  return MakePrimitive(type);
+  return RenderSystem::PrimitiveMesh(scene.GetEngine(), type);
 }
 
 GameObject& FormsChild(Scene& scene, GameObject& parent, const char* name, const Vec3& position) {
@@ -398,22 +397,22 @@ GameObject& FormsGroup(Scene& scene, GameManager& gm, GameObject& parent, const 
                        std::initializer_list<FormsButtonSpec> buttons) {
   GameObject& group = FormsLayer(scene, name, parent, shown);
   float y = -272.0f;
-  for (const FormsButtonSpec& spec : buttons) {
-    GameObject& o = scene.CreateObject(spec.name, &group.GetTransform());
+  for (const FormsButtonSpec& def : buttons) {
+    GameObject& o = scene.CreateObject(def.name, &group.GetTransform());
     FormsRect(o, {0.0f, 1.0f}, {99.0f, y}, {150.0f, 52.0f});
     o.AddComponent<Image>().SetColor({0.2f, 0.75f, 0.95f, 0.9f});
     Button& button = o.AddComponent<Button>();
-    if (spec.video) {
+    if (def.video) {
       TransformationVideoButton& clip = o.AddComponent<TransformationVideoButton>();
-      clip.change = spec.change;
-      clip.video = gm.*spec.video;
-      clip.render = gm.*spec.render;
+      clip.change = def.change;
+      clip.video = gm.*def.video;
+      clip.render = gm.*def.render;
       button.AddListener(&clip, &TransformationVideoButton::Begin);
     } else {
-      button.AddListener(&gm, spec.change);
+      button.AddListener(&gm, def.change);
     }
-    o.AddComponent<HudShortcut>().buttonName = spec.key;
-    FormsCaption(scene, o, spec.caption, {1.0f, 1.0f, 1.0f, 1.0f});
+    o.AddComponent<HudShortcut>().buttonName = def.key;
+    FormsCaption(scene, o, def.caption, {1.0f, 1.0f, 1.0f, 1.0f});
     y -= 62.0f;
   }
   return group;
