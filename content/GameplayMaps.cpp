@@ -73,11 +73,6 @@ class MapsLayerOffOtherCameras : public Component {
   }
 };
 
-std::shared_ptr<Mesh> MapsShape(Engine& engine, PrimitiveType type) {
-  if (RenderSystem* system = engine.GetSystem<RenderSystem>()) return system->SharedMesh(type);
-  return MakePrimitive(type);
-}
-
 std::shared_ptr<Material> MapsPaint(const char* name, const Vec4& colour) {
   auto m = std::make_shared<Material>(name, colour);
   m->SetColor("_EmissionColor", colour);
@@ -91,7 +86,7 @@ GameObject& MapsBox(Engine& engine, Scene* scene, GameObject& parent, const char
   o.SetLayer(parent.Layer());
   o.GetTransform().SetLocalPosition(local);
   o.GetTransform().SetLocalScale(size);
-  o.AddComponent<MeshRenderer>(MapsShape(engine, PrimitiveType::Box), paint);
+  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Box), paint);
   return o;
 }
 

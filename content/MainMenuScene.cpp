@@ -133,8 +133,7 @@ Image& MenuBar(Scene& scene, GameObject& parent, const char* name, const char* l
 }
 
 std::shared_ptr<Mesh> MenuMesh(Scene& scene, PrimitiveType type) {
-  RenderSystem* system = scene.GetEngine().GetSystem<RenderSystem>();
-  return system ? system->SharedMesh(type) : MakePrimitive(type);
+  return RenderSystem::PrimitiveMesh(scene.GetEngine(), type);
 }
 
 void MenuShape(Scene& scene, GameObject& parent, const char* name, PrimitiveType type, const Vec3& at,

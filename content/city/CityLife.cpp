@@ -69,11 +69,6 @@ class CityLifeCensus : public Component {
   }
 };
 
-std::shared_ptr<Mesh> CityLifeShape(Engine& engine, PrimitiveType type) {
-  if (RenderSystem* system = engine.GetSystem<RenderSystem>()) return system->SharedMesh(type);
-  return MakePrimitive(type);
-}
-
 GameObject& CityLifeObject(Scene& scene, const std::string& name, GameObject* parent, const Vec3& position) {
   GameObject& o = scene.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
   o.GetTransform().SetPosition(position);
@@ -194,7 +189,7 @@ GameObject& CityLifeGang(Scene& scene, GameManager& gm, const Vec3& centre, int 
   GameObject& glow = CityLifeObject(scene, "GangGlow", &zone, centre + Vec3(0.0f, 0.05f, 0.0f));
   GameObject& ring = CityLifeObject(scene, "GangRing", &glow, centre + Vec3(0.0f, 0.05f, 0.0f));
   ring.GetTransform().SetLocalScale({14.0f, 0.04f, 14.0f});
-  ring.AddComponent<MeshRenderer>(CityLifeShape(engine, PrimitiveType::Cylinder), CityLifeGlow("GangRing", colour));
+  ring.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Cylinder), CityLifeGlow("GangRing", colour));
   ParticleSystem& beacon = glow.AddComponent<ParticleSystem>();
   ParticleSettings& p = beacon.Settings();
   p.looping = true;
@@ -214,7 +209,7 @@ GameObject& CityLifeGang(Scene& scene, GameManager& gm, const Vec3& centre, int 
 
   GameObject& blip = CityLifeObject(scene, "GangBlip", &zone, centre + Vec3(0.0f, 9.0f, 0.0f));
   blip.GetTransform().SetLocalScale(Vec3(1.2f));
-  blip.AddComponent<MeshRenderer>(CityLifeShape(engine, PrimitiveType::Sphere),
+  blip.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Sphere),
                                   CityLifeGlow("GangBlip", Vec4(Vec3(colour), 0.9f)));
   trigger.MobBlip = blip.GetRef();
 

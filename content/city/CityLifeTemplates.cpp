@@ -71,11 +71,6 @@ class PedestrianHolster : public Component {
   }
 };
 
-std::shared_ptr<Mesh> LifeShape(Engine& engine, PrimitiveType type) {
-  if (RenderSystem* system = engine.GetSystem<RenderSystem>()) return system->SharedMesh(type);
-  return MakePrimitive(type);
-}
-
 GameObject& LifeChild(GameObject& parent, const char* name, const Vec3& position) {
   GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
   o.SetLayer(parent.Layer());
@@ -87,7 +82,7 @@ MeshRenderer& LifePart(GameObject& parent, const char* name, PrimitiveType type,
                        const Vec3& size, const std::shared_ptr<Material>& material) {
   GameObject& o = LifeChild(parent, name, position);
   o.GetTransform().SetLocalScale(size);
-  return o.AddComponent<MeshRenderer>(LifeShape(parent.GetEngine(), type), material);
+  return o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(parent.GetEngine(), type), material);
 }
 
 // Materials are plain data: one per name, shared by every member of every engine.
@@ -266,7 +261,7 @@ GameObject& BuildPedestrianDoll(GameObject& root, const PedestrianLook& look) {
     GameObject& slot = LifeChild(doll, "DollSlot", piece.at);
     GameObject& part = LifeChild(slot, piece.name, Vec3(0.0f));
     part.GetTransform().SetLocalScale(piece.size);
-    part.AddComponent<MeshRenderer>(LifeShape(root.GetEngine(), piece.type), *piece.material);
+    part.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(root.GetEngine(), piece.type), *piece.material);
     part.AddComponent<RigidBody>().SetMass(piece.mass);
     if (piece.type == PrimitiveType::Sphere)
       part.AddComponent<SphereCollider>(0.5f);
@@ -277,7 +272,7 @@ GameObject& BuildPedestrianDoll(GameObject& root, const PedestrianLook& look) {
       // The head rides on the torso (in the torso's scaled space).
       GameObject& head = LifeChild(part, "DollHead", {0.0f, 0.8f / piece.size.y, 0.0f});
       head.GetTransform().SetLocalScale(Vec3(0.26f) / piece.size);
-      head.AddComponent<MeshRenderer>(LifeShape(root.GetEngine(), PrimitiveType::Sphere), skin);
+      head.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(root.GetEngine(), PrimitiveType::Sphere), skin);
     }
   }
   doll.SetActive(false);
@@ -369,7 +364,7 @@ void BuildPedestrian(GameObject& root, const PedestrianLook& look, bool hostile)
     GameObject& spawner = LifeChild(root, "GunBulletSpawner", {0.2f, 1.45f, 0.8f});
     GameObject& muzzle = LifeChild(spawner, "GunMuzzle", Vec3(0.0f));
     muzzle.GetTransform().SetLocalScale(Vec3(0.15f));
-    muzzle.AddComponent<MeshRenderer>(LifeShape(engine, PrimitiveType::Sphere), LifeLamp("PedestrianMuzzle", {1.0f, 0.8f, 0.3f, 1.0f}));
+    muzzle.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Sphere), LifeLamp("PedestrianMuzzle", {1.0f, 0.8f, 0.3f, 1.0f}));
     muzzle.SetActive(false);
     GameObject& range = LifeChild(root, "EnemyRangeSphere", {0.0f, 1.0f, 0.0f});
     range.SetLayer(soldier::kSenseLayer);
@@ -387,7 +382,7 @@ void BuildPedestrian(GameObject& root, const PedestrianLook& look, bool hostile)
     root.AddComponent<PedestrianHolster>().Gun = gun.GetRef();
     GameObject& cross = LifeChild(root, "CrossHair", {0.0f, 2.3f, 0.0f});
     cross.GetTransform().SetLocalScale(Vec3(0.25f));
-    cross.AddComponent<MeshRenderer>(LifeShape(engine, PrimitiveType::Sphere), LifeLamp("PedestrianCrossHair", {1.0f, 0.1f, 0.1f, 1.0f}));
+    cross.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Sphere), LifeLamp("PedestrianCrossHair", {1.0f, 0.1f, 0.1f, 1.0f}));
     cross.SetActive(false);
     ai.CrossHair = cross.GetRef();
   }
@@ -464,7 +459,7 @@ void BuildCar(GameObject& root, const CarKind& kind, bool parked) {
     GameObject& tyre_object = LifeChild(pivot, "Tyre", Vec3(0.0f));
     tyre_object.GetTransform().SetLocalRotation(Euler(0.0f, 0.0f, 90.0f));
     tyre_object.GetTransform().SetLocalScale({wheel * 2.0f, 0.18f, wheel * 2.0f});
-    tyre_object.AddComponent<MeshRenderer>(LifeShape(engine, PrimitiveType::Cylinder), tyre);
+    tyre_object.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Cylinder), tyre);
     wheel_refs.push_back(pivot.GetRef());
   }
   GameObject& light_smoke = LifeChild(root, "LightSmoke", {0.0f, wheel + H, L * 0.4f});  // 3

@@ -42,11 +42,6 @@ constexpr Vec4 kServiceATMColour{0.2f, 0.9f, 0.35f, 1.0f};
 constexpr Vec4 kServiceEnergyColour{0.25f, 0.75f, 1.0f, 1.0f};
 constexpr Vec4 kServiceFoodColour{1.0f, 0.55f, 0.15f, 1.0f};
 
-std::shared_ptr<Mesh> ServiceShape(Engine& engine, PrimitiveType type) {
-  if (RenderSystem* system = engine.GetSystem<RenderSystem>()) return system->SharedMesh(type);
-  return MakePrimitive(type);
-}
-
 std::shared_ptr<Material> ServicePaint(const std::string& name, const Vec4& colour, bool glow = false) {
   auto m = std::make_shared<Material>(name, colour);
   if (glow) m->SetColor("_EmissionColor", colour);
@@ -59,7 +54,7 @@ GameObject& ServicePart(Scene& scene, GameObject& parent, const char* name, Prim
   o.SetLayer(parent.Layer());
   o.GetTransform().SetLocalPosition(local);
   o.GetTransform().SetLocalScale(size);
-  o.AddComponent<MeshRenderer>(ServiceShape(scene.GetEngine(), type), material);
+  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(scene.GetEngine(), type), material);
   return o;
 }
 
@@ -224,7 +219,7 @@ GameObject& AddMapIcon(Scene& scene, GameObject& parent, const char* name, const
   const Vec3 at = parent.GetTransform().Position();
   icon.GetTransform().SetPosition({at.x, kMapPlaneHeight + 2.0f, at.z});
   icon.GetTransform().SetLocalScale({size, 0.2f, size});
-  icon.AddComponent<MeshRenderer>(ServiceShape(scene.GetEngine(), PrimitiveType::Box),
+  icon.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(scene.GetEngine(), PrimitiveType::Box),
                                   ServicePaint(std::string(name) + "Paint", colour, true));
   return icon;
 }

@@ -67,12 +67,6 @@ const std::shared_ptr<Material>& FlashMaterial() {
   return m;
 }
 
-// The render system's shared primitive when there is one (one upload for every soldier).
-std::shared_ptr<Mesh> Shape(Engine& engine, PrimitiveType type) {
-  if (RenderSystem* system = engine.GetSystem<RenderSystem>()) return system->SharedMesh(type);
-  return MakePrimitive(type);
-}
-
 GameObject& Child(GameObject& parent, const char* name, const Vec3& position) {
   GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
   o.SetLayer(parent.Layer());
@@ -85,7 +79,7 @@ MeshRenderer& Part(GameObject& parent, const char* name, PrimitiveType type, con
                    const Vec3& size, const std::shared_ptr<Material>& material) {
   GameObject& o = Child(parent, name, position);
   o.GetTransform().SetLocalScale(size);
-  return o.AddComponent<MeshRenderer>(Shape(parent.GetEngine(), type), material);
+  return o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(parent.GetEngine(), type), material);
 }
 
 ParticleSystem& Burst(GameObject& o, int count, float lifetime, float speed, float size, const Vec4& colour) {
@@ -214,7 +208,7 @@ GameObject& BuildDeathDoll(GameObject& root) {
     GameObject& slot = Child(doll, "DollSlot", piece.at);
     GameObject& part = Child(slot, piece.name, Vec3(0.0f));
     part.GetTransform().SetLocalScale(piece.size);
-    part.AddComponent<MeshRenderer>(Shape(root.GetEngine(), piece.type), *piece.material);
+    part.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(root.GetEngine(), piece.type), *piece.material);
     part.AddComponent<RigidBody>().SetMass(piece.mass);
     if (piece.type == PrimitiveType::Sphere)
       part.AddComponent<SphereCollider>(0.5f);
@@ -260,7 +254,7 @@ void BuildSoldier(GameObject& root) {
   GameObject& spawner = Child(root, "GunBulletSpawner", {0.2f, 1.5f, 0.9f});
   GameObject& muzzle = Child(spawner, "GunMuzzle", Vec3(0.0f));
   muzzle.GetTransform().SetLocalScale(Vec3(0.18f));
-  muzzle.AddComponent<MeshRenderer>(Shape(engine, PrimitiveType::Sphere), FlashMaterial());
+  muzzle.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Sphere), FlashMaterial());
   muzzle.SetActive(false);
   GameObject& tracer = Child(spawner, "TargetLine", Vec3(0.0f));
   LineRenderer& line = tracer.AddComponent<LineRenderer>();

@@ -151,8 +151,7 @@ GameObject& PowersChild(GameObject& parent, const std::string& name, Vec3 local)
 }
 
 void PowersMesh(GameObject& o, PrimitiveType type, const std::shared_ptr<Material>& material) {
-  RenderSystem* system = o.GetEngine().GetSystem<RenderSystem>();
-  o.AddComponent<MeshRenderer>(system ? system->SharedMesh(type) : MakePrimitive(type), material);
+  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(o.GetEngine(), type), material);
 }
 
 ParticleSystem& PowersParticles(GameObject& o, Vec4 colour, int count, float speed, float size, float lifetime,

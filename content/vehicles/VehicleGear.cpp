@@ -48,11 +48,6 @@ std::shared_ptr<Material> GearPaint(const char* name, Vec4 colour, bool glow = f
   return m;
 }
 
-std::shared_ptr<Mesh> GearMesh(Engine& engine, PrimitiveType type) {
-  if (RenderSystem* system = engine.GetSystem<RenderSystem>()) return system->SharedMesh(type);
-  return MakePrimitive(type);
-}
-
 GameObject& GearChild(GameObject& parent, const char* name, const Vec3& position) {
   GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
   o.GetTransform().SetLocalPosition(position);
@@ -64,7 +59,7 @@ GameObject& GearShape(GameObject& parent, const char* name, PrimitiveType type, 
   GameObject& o = GearChild(parent, name, position);
   o.GetTransform().SetLocalScale(size);
   o.GetTransform().SetLocalRotation(Euler(euler));
-  o.AddComponent<MeshRenderer>(GearMesh(parent.GetEngine(), type), material);
+  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(parent.GetEngine(), type), material);
   return o;
 }
 

@@ -179,6 +179,11 @@ std::shared_ptr<RenderTexture> RenderSystem::CreateRenderTexture(int width, int 
   return texture;
 }
 
+std::shared_ptr<Mesh> RenderSystem::PrimitiveMesh(Engine& engine, PrimitiveType type) {
+  if (RenderSystem* system = engine.GetSystem<RenderSystem>()) return system->SharedMesh(type);
+  return MakePrimitive(type);
+}
+
 const std::shared_ptr<Mesh>& RenderSystem::SharedMesh(PrimitiveType type) {
   auto& slot = primitives_[static_cast<std::size_t>(type)];
   if (!slot) slot = MakePrimitive(type);

@@ -66,6 +66,8 @@ class RenderSystem : public EngineSystem {
   std::shared_ptr<RenderTexture> CreateRenderTexture(int width, int height);
   // One shared mesh per primitive, so many shapes need one upload.
   const std::shared_ptr<Mesh>& SharedMesh(PrimitiveType type);
+  // The engine's shared mesh for a primitive, or a mesh of its own in an engine without a render system.
+  static std::shared_ptr<Mesh> PrimitiveMesh(Engine& engine, PrimitiveType type);
   const std::shared_ptr<Material>& DefaultMaterial() const { return default_material_; }
   const std::shared_ptr<Material>& DefaultParticleMaterial() const { return particle_material_; }
   const std::shared_ptr<Material>& DefaultLineMaterial() const { return line_material_; }
