@@ -2,6 +2,7 @@
 // pause, rewards, guns and the play-minute tick, with the scene references content wires in.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,13 @@
 
 namespace mc {
 
+class AudioSource;
 class Button;
 class GameObject;
 class Image;
+class QuestContainer;
+class QuestData;
+class RenderTexture;
 class SplashScript;
 class Text;
 class TouchButton;
@@ -126,6 +131,49 @@ class GameManager : public Component {
   std::vector<Ref<GameObject>> EnemyPool;  // inactive quest enemies; a reset enemy appends itself
   int QuestKillCount = 0;
   int WaveKillCount = 0;
+
+  // Quest offers and phone calls (GameManagerCalls.cpp).
+  int TotalNumberOfQuests = 0;
+  Ref<QuestData> CurrentQuestData;
+  Ref<QuestContainer> QuestDataHolder;
+  bool CallScreenFirstTimeActive = false;  // set by content for the first call to come
+  bool CallScreenTimeActive = false;
+  bool isCallDecline = false;
+  bool ShowIncomingQuestTime = false;
+  Ref<Text> CallManagerText;
+  Ref<GameObject> CallResumeButton;
+  Ref<Text> QuestIncomingText, QuestIncomingTimeText;
+  Ref<GameObject> QuestInstructionBox;
+  Ref<Text> QuestInstructionText;
+  Ref<GameObject> RobotCam, CarCam, FlyCam, animalCam;  // second cameras filming the form for the call screen
+  std::shared_ptr<RenderTexture> playerViewInQuest;
+  Ref<GameObject> QuestStarterObject;
+  Ref<Transform> TurningTransform;
+  Ref<Text> QuestVideoTextField;
+  Ref<AudioSource> PopUpSound;
+  Ref<GameObject> QuestWindow;
+
+  // Quest play and completion (missions/).
+  Ref<GameObject> QuestObject;          // the marker, with its QuestPlayer trigger
+  Ref<GameObject> QuestDeliveryObject;  // the delivery agent, with its QuestEnding
+  std::vector<Ref<GameObject>> EnemyOccupiedLocation;  // placed enemies not yet switched on
+  bool QuestSpawning = false;
+  Ref<GameObject> CollectibleItem;
+  bool isQuestStartAtEnemyLocation = false;
+  bool NotRotate = false;
+  bool isButtonPressed = false;
+  Ref<GameObject> QuestTransformationCTR, QuestTransformationFCTR;
+  Ref<GameObject> QuestKillBox;
+  Ref<Text> CurrentQuestKillsText, MaximumQuestKillsText;
+  Ref<GameObject> QuestCompletedFightText;
+  Ref<GameObject> QuestCollectibleItemBox;
+  Ref<Text> QuestCollectibleItemBoxText;
+  Ref<GameObject> QuestCompletePopup, PowerUpWindow, WinningParticles;
+  Ref<Text> PowerUpText;
+  Ref<Button> PopUpScreenButton;
+  Ref<Text> PopUpScreenText;
+  Ref<GameObject> AgentImage;
+  Ref<GameObject> TrafficSystem;
 
   // Form changes (GameManagerForms.cpp): the button group of each form, the particles, the videos and the
   // parked car's blocking volume.
