@@ -255,6 +255,42 @@ class GameManager : public Component {
   void DisableAllAxis();
   void DisconnectStickyInput();
 
+  // Quest offers and phone calls (GameManagerCalls.cpp). The countdowns run in the frame outside the tutorial.
+  void CheckCallFirstTime();
+  void CheckCallTime();
+  void InitateCallScreen();
+  void NextCallScreen();
+  void DeclineCall();
+  void callResumeMathod();
+  void EnableButton();
+  void InitializePreQuestData();
+  void AcceptQuest();
+  void DeclineQuest();
+
+  // Quest play and completion (missions/GameManagerQuest*.cpp).
+  void ActivateQuest();
+  void PlayCutSceneAgentLocation();
+  void DelayForCutScene();
+  void StartQuest();
+  void SpawnQuestEnemies();
+  void PlayQuest();
+  void QuestStartDelay();
+  void QuestStartDelayAfterCutScene();
+  void ActivateEnemies();
+  void EnablecarControlsrigidbody();
+  void InstantiateQuestCollectible(Transform& Caller);
+  void InstantiateQuestCollectibleScreen();
+  void EnableSound();
+  void DeliveryQuest();
+  void DeliverQuestNow();
+  void CompleteQuest();
+  void FlashPowerUpText(int _QuestTextNumber);
+  void DeactivateQuest();
+  void EndQuest();
+  void WinQuest();
+  void checkButtonPressed(bool active);
+  void StartQuestNow();
+
   // Wanted level and police dispatch: hooks the city calls; they dispatch nothing.
   void IncreaseWantedLevel(int Increase);
   void CheckWantedLevel();
