@@ -15,6 +15,7 @@
 #include "content/SaveNoticeUi.h"
 #include "content/Sounds.h"
 #include "content/enemies/EnemyWaves.h"
+#include "content/missions/CallScreen.h"
 #include "content/robot/RobotCombat.h"
 #include "content/robot/Robot.h"
 #include "content/robot/RobotFigure.h"
@@ -511,6 +512,8 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   AddRobotPowerControls(scene, *gm.RobotControls.Get(), player);
   AddGunHud(scene, *gm.UserInterface.Get(), *gm.RobotControls.Get(), player, camera, gm);
   AddPlayerForms(scene, gm, player);
+  AddCallScreen(scene, gm, player);
+  mouse.pointerScreens.push_back(gm.CallScreen);
   if (HandleGamePlayButtons* buttons = player.GetComponent<HandleGamePlayButtons>())
     for (Button* button : {gm.GroundSmashButton.Get(), gm.EnergyLightningButton.Get()})
       if (button) buttons->abilitiesButtons.push_back(button->Owner().GetRef());

@@ -47,14 +47,17 @@ void GameManager::OnCreate() {
   _CallScreenTimeDefault = static_cast<float>(data.SecondCallTime);
   videoonoff = data.TransformationVideoValue;
 
-  // The chain wraps after the last quest. Any other value outside the chain is held inside it for this run
-  // with a log line, and the stored value is left for the player's progress to overwrite.
+  // The chain wraps after the last quest. Any other value outside the chain (a damaged or hand-edited
+  // store) starts it again the same way, with a log line.
   const int stored_quest = engine.Prefs().GetInt(keys::kCurrentQuest, 0);
-  if (stored_quest == kQuestCount) {
+  CurrentQuest = stored_quest;
+  if (stored_quest < 0 || stored_quest >= kQuestCount) {
+    if (stored_quest != kQuestCount)
+      GetLog().Warning("GameManager: stored CurrentQuest " + std::to_string(stored_quest) +
+                       " is outside the chain of " + std::to_string(kQuestCount) +
+                       " quests; starting the chain again at 0");
     engine.Prefs().SetInt(keys::kCurrentQuest, 0);
     CurrentQuest = 0;
-  } else {
-    CurrentQuest = ClampIndex(stored_quest, 0, kQuestCount - 1, keys::kCurrentQuest, GetLog());
   }
 
   if (!TutorialActive) InitializeGame();
@@ -80,6 +83,7 @@ void GameManager::InitializeGame() {
 
   // CurrentQuest indexes the quest list, so the editor override is held to the list as well.
   if (testQuest) CurrentQuest = ClampIndex(testCurrentLevel, 0, kQuestCount - 1, "testCurrentLevel", GetLog());
+  SelectQuestData();
 
   Invoke(&GameManager::Rotateplz, kRotateplzDelay);
 
@@ -92,6 +96,11 @@ void GameManager::InitializeGame() {
 
 void GameManager::OnStart() {
   if (!TutorialActive) {
+    // Bridge until the gameplay intro is built: the intro that stores "GamePlayFirstRun" on its end does not
+    // exist yet, so the first start counts it as done and the first call comes firstCallTime seconds after
+    // the scene starts.
+    PrefStore& prefs = GetEngine().Prefs();
+    if (prefs.GetInt(keys::kGamePlayFirstRun, 0) == 0) prefs.SetInt(keys::kGamePlayFirstRun, 1);
     LogAnalytics("Gameplay");
     ActivateGun(StartingGun);
   }
@@ -103,8 +112,11 @@ void GameManager::OnStart() {
 void GameManager::OnUpdate() {
   if (!TutorialActive) {
     CheckHurtScreenTimer();
+    CheckCallFirstTime();
+    CheckCallTime();
     if (!AnalyticsTimeFreeze) CalculateGameTime();
   }
+  UpdateCallTrace();
   // The arrow points along the quest route in flight; the route's end point comes with the minimap.
   if (GameObject* arrow = DirectionArrow.Get()) {
     const bool wanted = PlayerFlightMode && OnQuest && !TutorialActive;

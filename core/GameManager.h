@@ -266,6 +266,8 @@ class GameManager : public Component {
   void InitializePreQuestData();
   void AcceptQuest();
   void DeclineQuest();
+  // The countdown's shown seconds: the nearest whole number, halves to the even one.
+  static int CallCountdownSeconds(float seconds);
 
   // Quest play and completion (missions/GameManagerQuest*.cpp).
   void ActivateQuest();
@@ -349,6 +351,11 @@ class GameManager : public Component {
   void RegisterDebugCommands();
   void RegisterAimCommand();
   void RegisterTraceState();
+  // Calls: the quest record of CurrentQuest, whether the gameplay intro is done, the "call" trace value.
+  void SelectQuestData();
+  bool CallIntroDone() const;
+  void UpdateCallTrace();
+  bool call_traced_ = false;
   // Names of the shown screens and windows, for the "screens" trace value.
   std::vector<std::string> ShownScreens() const;
 

@@ -94,6 +94,11 @@ constexpr std::pair<const char*, const char*> kDefaultButtons[] = {
     {"MapZoomOut", "Minus,Keypad Minus"},
     {"HintOk", "Y"},
     {"SecretMode", "L"},
+    // The phone calls: answer, decline, take a declined call back, continue the conversation.
+    {"CallAnswer", "6"},
+    {"CallDecline", "7"},
+    {"CallResume", "8"},
+    {"CallContinue", "9"},
 };
 
 constexpr std::pair<const char*, const char*> kDefaultAxes[] = {

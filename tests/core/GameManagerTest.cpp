@@ -88,12 +88,12 @@ TEST_P(GameManagerQuestIndexTest, StoredQuestWrapsAfterTheLastAndIsHeldInsideThe
   GameManager& gm = game.Start();
   EXPECT_EQ(gm.CurrentQuest, c.current);
   EXPECT_EQ(game.Prefs().GetInt(keys::kCurrentQuest, -99), c.stored_after);
-  EXPECT_EQ(game.world.log.Contains("CurrentQuest: index"), c.logged);
+  EXPECT_EQ(game.world.log.Contains("is outside the chain"), c.logged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameManagerQuestIndexTest,
                          testing::Values(QuestCase{7, 0, 0, false}, QuestCase{6, 6, 6, false},
-                                         QuestCase{12, 6, 12, true}, QuestCase{-2, 0, -2, true}));
+                                         QuestCase{12, 0, 0, true}, QuestCase{-2, 0, 0, true}));
 
 TEST(GameManagerStartTest, ThePlayerTurnsToFaceItsMarkAfterFourTenthsOfASecond) {
   // Standing east of the middle, the mark lies to the west.
