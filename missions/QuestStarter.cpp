@@ -81,8 +81,8 @@ void QuestStarter::PrepareConversation() {
 void QuestStarter::AlternateTalk() {
   Animator* animator = HumanAnimator.Get();
   if (animator) {
-    animator->ResetTrigger(OddDialog ? "TalkB" : "TalkA");
-    animator->SetTrigger(OddDialog ? "TalkA" : "TalkB");
+    animator->ResetTrigger(OddDialog ? "TalkA" : "TalkB");
+    animator->SetTrigger(OddDialog ? "TalkB" : "TalkA");
   }
   OddDialog = !OddDialog;
 }
