@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/FrontScenes.h"
 #include "content/city/CityServicePoints.h"
@@ -318,6 +319,55 @@ void BuildCallPages(Scene& scene, GameManager& gm) {
   screen.SetActive(false);
 }
 
+// The agent's voice: a short run of synthesised blips per line.
+AudioClipPtr CallVoiceBlips(int line) {
+  const AudioSynth synth;
+  std::vector<Note> notes;
+  for (int i = 0; i < 14; ++i)
+    notes.push_back({i % 4 == 3 ? 0.0f : 180.0f + 35.0f * static_cast<float>((i * 7 + line * 3) % 5), 0.11f, 0.6f});
+  return std::make_shared<const AudioClip>(
+      synth.Sequence("AgentVoice" + std::to_string(line), Waveform::Triangle, notes, Envelope{0.01f, 0.03f, 0.7f, 0.03f}));
+}
+
+// "sample-quest": a stand-in record for a scene without quest records, so that scripts can ring a call.
+void RegisterSampleQuestCommand(Scene& scene, GameManager& gm) {
+  Ref<GameManager> manager = RefOf(gm);
+  scene.GetEngine().Commands().Register(
+      "sample-quest",
+      [manager](const std::vector<std::string>& args, std::string& error) {
+        GameManager* gm = manager.Get();
+        QuestContainer* holder = gm ? gm->QuestDataHolder.Get() : nullptr;
+        if (!args.empty() || !holder) {
+          error = args.empty() ? "the scene has no quest list" : "takes no arguments";
+          return false;
+        }
+        Engine& engine = gm->GetEngine();
+        if (!holder->QuestDataContainer.empty()) {
+          engine.GetLog().Info("sample-quest: the scene has its quest records; nothing added");
+          return true;
+        }
+        GameObject& o = engine.CreateObject("SampleQuest", &gm->GetTransform());
+        QuestData& quest = o.AddComponent<QuestData>();
+        quest.Dialogs = {"Robot, this is your handler. A gang has taken over the square by the river.",
+                         "Get down there and clear them out before they dig in."};
+        quest.NumberOfDialogs = static_cast<int>(quest.Dialogs.size());
+        quest.DialogsClips = {CallVoiceBlips(0), CallVoiceBlips(1)};
+        quest.QuestDialogsAudioSource = RefOf(o.AddComponent<AudioSource>());
+        if (GameObject* next = engine.FindObject("ContinueButton", true)) quest.ContinueButton = next->GetRef();
+        quest.Delay_ContinueButton = 2.0f;
+        GameObject& stand = engine.CreateObject("SampleQuestAgentStand", &o.GetTransform());
+        if (GameObject* player = gm->ActivePlayer.Get())
+          stand.GetTransform().SetPosition(player->GetTransform().TransformPoint({0.0f, 0.0f, 12.0f}));
+        quest.QuestStarterPosition = Ref<Transform>(&stand.GetTransform(), stand.Life());
+        holder->QuestDataContainer.push_back(RefOf(quest));
+        gm->TotalNumberOfQuests = static_cast<int>(holder->QuestDataContainer.size());
+        gm->CurrentQuestData = RefOf(quest);
+        gm->UseQuest = true;
+        return true;
+      },
+      gm.Life());
+}
+
 }  // namespace
 
 void AddCallScreen(Scene& scene, GameManager& gm, GameObject& robot) {
@@ -341,6 +391,7 @@ void AddCallScreen(Scene& scene, GameManager& gm, GameObject& robot) {
   AudioSource& ring = popup.AddComponent<AudioSource>();
   ring.SetClip(CallRingClip());
   gm.PopUpSound = RefOf(ring);
+  RegisterSampleQuestCommand(scene, gm);
 }
 
 }  // namespace mc
