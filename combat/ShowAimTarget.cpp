@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameManager.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
@@ -36,6 +37,9 @@ void ShowAimTarget::OnGui(Overlay& overlay) {
   markers_drawn_ = 0;
   Camera* camera = CurrentCamera.Get();
   if (!camera) return;
+  // The markers are part of the HUD: none while it is hidden for a call or a cutscene.
+  if (GameManager* gm = GameManager::Instance.Get())
+    if (GameObject* hud = gm->UserInterface.Get(); hud && !hud->ActiveInHierarchy()) return;
   const Transform& view = camera->GetTransform();
   for (const std::string& tag : targetShowAimTag) {
     for (GameObject* target : FindTargetTag(tag)) {

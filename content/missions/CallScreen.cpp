@@ -250,19 +250,20 @@ AudioClipPtr CallRingClip() {
 void BuildHudParts(Scene& scene, GameManager& gm) {
   GameObject* ui = gm.UserInterface.Get();
   if (!ui) return;
-  // The countdown to the next call, under the secret-mode countdown at the top middle.
-  GameObject& incoming = CallUi(scene, "QuestIncomingBox", *ui, {0.5f, 1.0f}, {0.0f, -150.0f}, {360.0f, 64.0f});
+  // The top middle, from the secret-mode countdown down to the hint box: the countdown to the next call or,
+  // after a declined call, the resume button in its place; then the instruction line.
+  GameObject& incoming = CallUi(scene, "QuestIncomingBox", *ui, {0.5f, 1.0f}, {0.0f, -62.0f}, {360.0f, 64.0f});
   gm.QuestIncomingText = RefOf(CallText(scene, "QuestIncomingText", incoming, {0.5f, 1.0f}, {0.0f, 0.0f},
                                         {360.0f, 30.0f}, "", 22.0f, kCallAmber));
   gm.QuestIncomingTimeText = RefOf(CallText(scene, "QuestIncomingTimeText", incoming, {0.5f, 0.0f}, {0.0f, 0.0f},
                                             {160.0f, 34.0f}, "", 30.0f));
-  GameObject& box = CallUi(scene, "QuestInstructionBox", *ui, {0.5f, 1.0f}, {0.0f, -220.0f}, {520.0f, 48.0f});
+  GameObject& box = CallUi(scene, "QuestInstructionBox", *ui, {0.5f, 1.0f}, {0.0f, -122.0f}, {440.0f, 36.0f});
   CallPaint(box, {0.0f, 0.0f, 0.0f, 0.55f}, false);
   gm.QuestInstructionText =
-      RefOf(CallText(scene, "QuestInstructionText", box, {0.5f, 0.5f}, {0.0f, 0.0f}, {500.0f, 44.0f}, "", 24.0f));
+      RefOf(CallText(scene, "QuestInstructionText", box, {0.5f, 0.5f}, {0.0f, 0.0f}, {430.0f, 34.0f}, "", 22.0f));
   box.SetActive(false);
   gm.QuestInstructionBox = box.GetRef();
-  Button& resume = CallButton(scene, "CallResumeButton", *ui, {0.5f, 1.0f}, {0.0f, -150.0f}, {260.0f, 56.0f},
+  Button& resume = CallButton(scene, "CallResumeButton", *ui, {0.5f, 1.0f}, {0.0f, -66.0f}, {260.0f, 52.0f},
                               "MISSION CALL [8]", "CallResume", kCallGreen, &gm, &GameManager::callResumeMathod);
   resume.Owner().SetActive(false);
   gm.CallResumeButton = resume.Owner().GetRef();
