@@ -23,7 +23,7 @@ using namespace game_manager_detail;
 
 namespace {
 
-constexpr float kDeclinedCallSeconds = 60.0f;
+constexpr float kCallsDeclinedSeconds = 60.0f;
 
 void CallsSetText(const Ref<Text>& text, const std::string& value) {
   if (Text* t = text.Get()) t->SetText(value);
@@ -37,13 +37,6 @@ void CallsShowText(const Ref<Text>& text, bool shown) {
 void CallsEnableCamera(const Ref<GameObject>& rig, bool enabled) {
   if (GameObject* o = rig.Get())
     if (Camera* camera = o->GetComponentInChildren<Camera>(true)) camera->SetEnabled(enabled);
-}
-
-void CallsMusicVolume(float volume) {
-  SoundManager* sound = SoundManager::Instance.Get();
-  GameObject* music = sound ? sound->BGM.Get() : nullptr;
-  if (!music) return;
-  for (AudioSource* source : music->GetComponentsInChildren<AudioSource>(true)) source->SetVolume(volume);
 }
 
 void CallsLogQuestEvent(int current_quest, const char* what) {
@@ -157,7 +150,7 @@ void GameManager::NextCallScreen() {
   Show(quest->ContinueButton, false);
   CallsSetText(CallManagerText, quest->Dialogs.empty() ? std::string() : quest->Dialogs.front());
 
-  CallsMusicVolume(0.0f);
+  QuestData::SetMusicVolume(0.0f);
   if (AudioSource* voice = quest->QuestDialogsAudioSource.Get())
     voice->SetClip(quest->DialogsClips.empty() ? nullptr : quest->DialogsClips.front());
   quest->DisableAllSounds();
@@ -209,7 +202,7 @@ void GameManager::DeclineCall() {
   Show(QuestInstructionBox, true);
   ShowInteractableTutorialBox(7);
   CallsSetText(QuestIncomingText, "");
-  CallScreenTime = kDeclinedCallSeconds;
+  CallScreenTime = kCallsDeclinedSeconds;
   isCallDecline = true;
   if (PlayerCarMode) MakeRigidBodyOnOff(false);
   CallsLogQuestEvent(CurrentQuest, "CancelCall");

@@ -72,6 +72,8 @@ class QuestData : public Component {
   void EnableAllSounds();
   void DisableAllSoundsDuringTransformation();
   void EnableAllSoundsDuringTransformation();
+  // The volume of the music player (the sound manager's background music); none without one.
+  static void SetMusicVolume(float volume);
 };
 
 class QuestContainer : public Component {

@@ -18,14 +18,7 @@ using namespace game_manager_detail;
 
 namespace {
 
-constexpr float kStarterMusicVolume = 0.07f;
-
-void StarterMusicVolume(float volume) {
-  SoundManager* sound = SoundManager::Instance.Get();
-  GameObject* music = sound ? sound->BGM.Get() : nullptr;
-  if (!music) return;
-  for (AudioSource* source : music->GetComponentsInChildren<AudioSource>(true)) source->SetVolume(volume);
-}
+constexpr float kQuestStarterMusicVolume = 0.07f;
 
 }  // namespace
 
@@ -97,7 +90,7 @@ void QuestStarter::NextDialog() {
   const std::size_t line = static_cast<std::size_t>(Counter);
   // A line or clip the record lacks is skipped: the conversation goes on without it.
   if (Text* text = DialogText.Get()) text->SetText(line < Dialogs.size() ? Dialogs[line] : std::string());
-  StarterMusicVolume(0.0f);
+  QuestData::SetMusicVolume(0.0f);
   GameManager* gm = GameManager::Instance.Get();
   if (QuestData* quest = gm ? gm->CurrentQuestData.Get() : nullptr) {
     if (AudioSource* voice = quest->QuestDialogsAudioSource.Get())
@@ -122,7 +115,7 @@ void QuestStarter::StartQuest() {
     gm->PlayerInvincible = false;
     if (gm->PlayerCarMode || gm->PlayerFlightMode) gm->MakeRigidBodyOnOff(false);
   }
-  StarterMusicVolume(kStarterMusicVolume);
+  QuestData::SetMusicVolume(kQuestStarterMusicVolume);
   Owner().SetActive(false);
 }
 
