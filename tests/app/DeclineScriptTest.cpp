@@ -58,7 +58,9 @@ TEST(DeclineScript, ADeclinedCallRingsAgainAMinuteLaterAndIsAnswered) {
     EXPECT_FALSE(j["dead"].get<bool>()) << t;
   }
   ASSERT_EQ(rings.size(), 2u);
-  EXPECT_NEAR(rings[0], 30.5, 0.1);  // 30 s after the record arrived
+  // 30 s after the start, or after the stand-in record arrived at 0.5 s in a scene without records.
+  EXPECT_GE(rings[0], 29.9);
+  EXPECT_LE(rings[0], 30.6);
   EXPECT_NEAR(rings[1], 91.0, 0.1);  // declined at 31 s
   EXPECT_EQ(countdown_after_decline, 60.0);
   EXPECT_TRUE(shown);  // still up: answered, on the conversation page
