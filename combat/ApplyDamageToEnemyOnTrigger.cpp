@@ -6,6 +6,7 @@
 
 #include "city/CivilianHealth.h"
 #include "city/CutMeshOnDeath.h"
+#include "city/PoliceCarHealth.h"
 #include "city/TrafficCarHealth.h"
 #include "combat/StrikeTargets.h"
 #include "platform/physics/BoxCollider.h"
@@ -42,6 +43,8 @@ void ApplyDamageToEnemyOnTrigger::DamageByTag(GameObject& target) {
       if (!target.GetComponent<CutMeshOnDeath>())
         if (BoxCollider* box = target.GetComponent<BoxCollider>()) box->SetEnabled(false);
     }
+  } else if (target.CompareTag("Police")) {
+    if (PoliceCarHealth* police = strike::PoliceOf(target)) police->DealDamage(kRamDamage);
   } else if (target.CompareTag("BotsAI")) {
     if (CutMeshOnDeath* cut = target.GetComponentInParent<CutMeshOnDeath>()) cut->TakeDamage(static_cast<float>(kRamDamage));
   }

@@ -3,6 +3,7 @@
 
 #include "character/CameraFollow.h"
 #include "city/EnemyHealth.h"
+#include "city/PoliceCarHealth.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputRegistry.h"
@@ -71,6 +72,8 @@ void CharacterShootingController::AimAndFire() {
   // Traffic cars, civilians and police cars take their share once their health classes exist.
   if (target.CompareTag("Enemy"))
     if (EnemyHealth* health = target.GetComponent<EnemyHealth>()) health->DealDamage(kShotDamage);
+  if (target.CompareTag("Police"))
+    if (PoliceCarHealth* police = target.GetComponent<PoliceCarHealth>()) police->DealDamage(kShotDamage);
   Shoot = false;
   ++shots_;
 }

@@ -2,6 +2,8 @@
 #include "combat/KickCollider.h"
 
 #include "city/CivilianHealth.h"
+#include "city/PoliceCarAI.h"
+#include "city/PoliceCarHealth.h"
 #include "city/TrafficCarHealth.h"
 #include "combat/StrikeTargets.h"
 #include "core/GameManager.h"
@@ -16,7 +18,7 @@
 
 namespace mc {
 
-bool KickCollider::StrikeByTag(GameObject& target, bool /*entry*/) {
+bool KickCollider::StrikeByTag(GameObject& target, bool entry) {
   if (target.CompareTag("Enemy")) {
     strike::DamageEnemyHealth(target, KickDamage);
     return true;
@@ -43,6 +45,13 @@ bool KickCollider::StrikeByTag(GameObject& target, bool /*entry*/) {
     civilian->DieFromExternalForce(PushDirection(), KickStrength);
     return true;
   }
+  if (target.CompareTag("Police")) {
+    PoliceCarHealth* police = strike::PoliceOf(target);
+    if (!police) return false;
+    police->DealDamage(KickDamage);
+    KickPolice(target, *police, entry);
+    return true;
+  }
   if (target.CompareTag("DummyCar")) {
     TrafficCarHealth* car = strike::CarOf(target);
     if (!car) return false;
@@ -52,6 +61,19 @@ bool KickCollider::StrikeByTag(GameObject& target, bool /*entry*/) {
   }
   // "BossEnemy" and "Dragon" shrug a kick off. Police cars get their case here once their health class exists.
   return false;
+}
+
+void KickCollider::KickPolice(GameObject& target, PoliceCarHealth& police, bool entry) {
+  // Only a police car clanks; one whose policemen are out stands still and is knocked aside and spun.
+  const PoliceCarAI* ai = target.GetComponent<PoliceCarAI>();
+  if (!ai) return;
+  SoundManager* sound = SoundManager::Instance.Get();
+  if (entry && sound) sound->PlayMetalClankSound();
+  if (!ai->PoliceOut) return;
+  strike::ReleasePoliceBody(target);
+  if (RigidBody* body = target.GetComponent<RigidBody>(); body && !body->IsKinematic()) Push(*body);
+  police.TurnOnForceCollision();
+  if (sound) sound->PlayMetalClankSound();
 }
 
 Vec3 KickCollider::PushDirection() const {

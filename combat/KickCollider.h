@@ -9,6 +9,7 @@ namespace mc {
 
 class GameObject;
 class RigidBody;
+class PoliceCarHealth;
 class TrafficCarHealth;
 
 class KickCollider : public StrikeVolume {
@@ -29,6 +30,7 @@ class KickCollider : public StrikeVolume {
 
  private:
   void KnockCar(GameObject& target, TrafficCarHealth& car);
+  void KickPolice(GameObject& target, PoliceCarHealth& police, bool entry);
 };
 
 }  // namespace mc

@@ -8,6 +8,7 @@
 
 #include "city/CutMeshOnDeath.h"
 #include "city/EnemyHealth.h"
+#include "combat/StrikeTargets.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Transform.h"
@@ -37,6 +38,7 @@ void ProjectileDamageRouting::NoHealthClass(const GameObject& target) {
 void ProjectileDamageRouting::RouteNormalDamage(GameObject& struck) {
   GameObject* target = RoutedTarget(struck);
   if (!target) return;
+  if (strike::ProjectileDamagePolice(*target)) return;
   if (target->CompareTag("Enemy")) {
     if (EnemyHealth* health = target->GetComponent<EnemyHealth>()) {
       health->DealDamage(kDirectHitDamage);
@@ -57,6 +59,7 @@ void ProjectileDamageRouting::RouteExplosionDamage(GameObject& struck) {
   GameObject* target = RoutedTarget(struck);
   if (!target || std::find(blasted_.begin(), blasted_.end(), target) != blasted_.end()) return;
   blasted_.push_back(target);
+  if (strike::ProjectileDamagePolice(*target)) return;
   if (target->CompareTag("Enemy")) {
     if (EnemyHealth* health = target->GetComponent<EnemyHealth>()) {
       health->DealDamage(static_cast<int>(health->Health));

@@ -2,6 +2,7 @@
 #include "combat/SmashCollider.h"
 
 #include "city/CivilianHealth.h"
+#include "city/PoliceCarHealth.h"
 #include "city/TrafficCarHealth.h"
 #include "combat/StrikeTargets.h"
 #include "platform/physics/Collider.h"
@@ -26,6 +27,12 @@ bool SmashCollider::StrikeByTag(GameObject& target, bool entry) {
     CivilianHealth* civilian = strike::CivilianOf(target);
     if (!civilian) return false;
     civilian->DealDamage(SmashDamage);
+    return true;
+  }
+  if (target.CompareTag("Police")) {
+    PoliceCarHealth* police = strike::PoliceOf(target);
+    if (!police) return false;
+    police->DealDamage(SmashDamage);
     return true;
   }
   // Police cars and the boss get their cases here once their health classes exist.

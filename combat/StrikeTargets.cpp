@@ -1,12 +1,14 @@
 // StrikeTargets: the per-target actions shared by the strike volumes.
 #include "combat/StrikeTargets.h"
 
+#include <algorithm>
 #include <string>
 
 #include "city/CharacterNavigationController.h"
 #include "city/CivilianHealth.h"
 #include "city/CutMeshOnDeath.h"
 #include "city/EnemyHealth.h"
+#include "city/PoliceCarHealth.h"
 #include "city/TrafficCarBehavior.h"
 #include "city/CarArtificialIntelligence.h"
 #include "city/TrafficCarHealth.h"
@@ -54,6 +56,30 @@ TrafficCarHealth* CarOf(GameObject& target) {
   TrafficCarHealth* health = target.GetComponent<TrafficCarHealth>();
   if (!health) StrikeWarnMissing(target, "TrafficCarHealth", warned);
   return health;
+}
+
+PoliceCarHealth* PoliceOf(GameObject& target) {
+  static bool warned = false;
+  PoliceCarHealth* health = target.GetComponent<PoliceCarHealth>();
+  if (!health) StrikeWarnMissing(target, "PoliceCarHealth", warned);
+  return health;
+}
+
+void ReleasePoliceBody(GameObject& vehicle) {
+  PoliceCarHealth* health = vehicle.GetComponent<PoliceCarHealth>();
+  if (health && health->IsDead) return;
+  if (RigidBody* body = vehicle.GetComponent<RigidBody>()) {
+    body->SetKinematic(false);
+    body->SetUseGravity(true);
+    body->SetConstraints(BodyConstraints::None);
+  }
+}
+
+bool ProjectileDamagePolice(GameObject& target) {
+  if (!target.CompareTag("Police")) return false;
+  // The whole health, and never less than 1: a wreck already below zero is not healed by the shot.
+  if (PoliceCarHealth* police = PoliceOf(target)) police->DealDamage(std::max(police->Health, 1));
+  return true;
 }
 
 bool ShouldConvertToRobot(GameObject& car, bool tutorial_blocks) {

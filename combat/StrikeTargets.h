@@ -8,6 +8,7 @@ namespace mc {
 class GameObject;
 class TrafficCarHealth;
 class CivilianHealth;
+class PoliceCarHealth;
 
 namespace strike {
 
@@ -23,6 +24,11 @@ void PowerStrikeEnemy(GameObject& target, int damage);
 // skips.
 CivilianHealth* CivilianOf(GameObject& target);
 TrafficCarHealth* CarOf(GameObject& target);
+PoliceCarHealth* PoliceOf(GameObject& target);
+// Frees a kicked police vehicle's body for the push and the spin (a wreck stays as it lies).
+void ReleasePoliceBody(GameObject& vehicle);
+// Projectiles on police vehicles: any hit or blast deals the vehicle's whole health. False for other tags.
+bool ProjectileDamagePolice(GameObject& target);
 
 // A car struck by a smash or energy ball (or kicked) that is hostile, while no traffic robot fights yet
 // (and, when `tutorial_blocks`, outside the tutorial), turns into the traffic robot.

@@ -15,6 +15,7 @@
 #include "content/SaveNoticeUi.h"
 #include "content/Sounds.h"
 #include "content/enemies/EnemyWaves.h"
+#include "content/enemies/PoliceVehicles.h"
 #include "content/missions/CallScreen.h"
 #include "content/robot/RobotCombat.h"
 #include "content/robot/Robot.h"
@@ -501,6 +502,7 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   // Roaming soldiers fill the streets around the player.
   AddEnemyWaves(scene, gm, player);
   if (!options.ground && options.city_life) AddCityLife(scene, gm, options.city, options.life);
+  if (!options.ground && options.police) AddPolice(scene, gm, layout);
   BuildInterface(scene, gm);
   AddGameplayMaps(scene, gm, player, camera, layout);
   // Screens that are answered with the pointer free the cursor while they are up.

@@ -18,6 +18,8 @@ struct GameplaySceneOptions {
   // The city's pedestrians, traffic, parked cars and gangs (the city only, not a test ground).
   bool city_life = true;
   CityLifeSettings life;
+  // The police cars, tank and helicopter chasing from the start (the city only).
+  bool police = true;
 };
 
 // Also creates the run's persistent services (remote game data, analytics) when no earlier scene did, so the

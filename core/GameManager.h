@@ -86,6 +86,8 @@ class GameManager : public Component {
   int WantedLevelPoints = 0;
   int ActivePoliceCars = 0;  // may go below 0
   int MaximumNumberOfPoliceCars = 2;
+  // Police pools 1 to 5 by PoolNumber; the last also holds the police foot soldiers.
+  std::vector<Ref<GameObject>> PolicePoolList, PolicePoolListB, PolicePoolListC, PolicePoolListD;
   std::vector<Ref<GameObject>> PolicePoolListE;
   int MaximumNumberOfFlyingEnemies = 2;
   int ActiveFlyingEnemies = 0;
