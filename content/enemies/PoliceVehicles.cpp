@@ -396,15 +396,19 @@ std::shared_ptr<AnimatorController> PoliceCarController() {
 GameObject& BuildPoliceCar(Scene& scene, const Vec3& position, const Quat& rotation,
                            const PoliceCarSettings& settings) {
   GameObject& root = scene.CreateObject(settings.transformer ? "PoliceTransformerCar" : "PoliceCar");
+  // Built switched off, so every component starts from its finished settings even in a running scene.
+  root.SetActive(false);
   root.GetTransform().SetPositionAndRotation(position, rotation);
   BuildPoliceCarRoot(root, settings);
   // Transformer cars come back from their pool at their reset size.
   if (settings.transformer) root.GetTransform().SetLocalScale(Vec3(PoliceCarHealth::kTransformerScale));
+  root.SetActive(true);
   return root;
 }
 
 GameObject& BuildPoliceTank(Scene& scene, const Vec3& position, const Quat& rotation) {
   GameObject& root = scene.CreateObject("PoliceTank");
+  root.SetActive(false);
   root.GetTransform().SetPositionAndRotation(position, rotation);
   const PoliceLooks& look = Looks();
   PoliceBody(root, 30000.0f).SetConstraints(BodyConstraints::FreezeRotationX | BodyConstraints::FreezeRotationZ);
@@ -440,11 +444,13 @@ GameObject& BuildPoliceTank(Scene& scene, const Vec3& position, const Quat& rota
   health.PoolNumber = 2;
   health.EnemyRangeSphere = range.GetRef();
   PoliceDamageEffects(root, {0.0f, 2.4f, 0.0f}, health);
+  root.SetActive(true);
   return root;
 }
 
 GameObject& BuildPoliceHelicopter(Scene& scene, const Vec3& position, const Quat& rotation) {
   GameObject& root = scene.CreateObject("PoliceHelicopter");
+  root.SetActive(false);
   root.GetTransform().SetPositionAndRotation(position, rotation);
   const PoliceLooks& look = Looks();
   const float up = kHelicopterHoverHeight;
@@ -485,6 +491,7 @@ GameObject& BuildPoliceHelicopter(Scene& scene, const Vec3& position, const Quat
   health.HeliCopterRotator = RefOf(spinner);
   health.EnemyRangeSphere = range.GetRef();
   PoliceDamageEffects(airframe, {0.0f, 1.0f, -1.0f}, health);
+  root.SetActive(true);
   return root;
 }
 

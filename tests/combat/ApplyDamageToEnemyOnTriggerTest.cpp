@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "city/CutMeshOnDeath.h"
+#include "city/PoliceCarHealth.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -85,6 +86,19 @@ TEST(StrikeVolumeRamTest, ABotsPartDamagesTheCutMeshAboveItWhileOtherTagsTakeNot
     scene.world.Step();
     EXPECT_FLOAT_EQ(cut.maxHealth, c.damaged ? 100.0f - ApplyDamageToEnemyOnTrigger::kRamDamage : 100.0f);
   }
+}
+
+TEST(StrikeVolumeRamTest, RammingAPoliceVehicleDeals300) {
+  RamScene scene(8.0f);
+  GameObject& police = scene.world.Create("PoliceCar");
+  police.GetTransform().SetPosition(Vec3(0.0f, 0.0f, 0.6f));
+  police.SetTag("Police");
+  police.AddComponent<BoxCollider>(Vec3(0.5f));
+  police.AddComponent<RigidBody>().SetKinematic(true);
+  PoliceCarHealth& health = police.AddComponent<PoliceCarHealth>();
+  health.Health = health._Health = 1000;
+  scene.world.Step();
+  EXPECT_EQ(health.Health, 1000 - ApplyDamageToEnemyOnTrigger::kRamDamage);
 }
 
 }  // namespace

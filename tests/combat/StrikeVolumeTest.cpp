@@ -7,6 +7,7 @@
 
 #include "city/CutMeshOnDeath.h"
 #include "city/EnemyHealth.h"
+#include "city/PoliceCarHealth.h"
 #include "combat/EnergyCollider.h"
 #include "combat/KickCollider.h"
 #include "combat/SmashCollider.h"
@@ -114,6 +115,18 @@ TEST_P(StrikeVolumeTest, AVolumeWhoseObjectLacksItsTagStrikesNothing) {
   EnemyHealth& enemy = scene.Enemy();
   scene.world.Step(3);
   EXPECT_EQ(Lost(enemy), 0.0f);
+}
+
+// A police vehicle takes the volume's own damage, once per showing.
+TEST_P(StrikeVolumeTest, StrikesAPoliceVehicleWithItsDamageOncePerShowing) {
+  StrikeScene scene(GetParam());
+  PoliceCarHealth& police = scene.Target("Police", Vec3(1.0f, 0.0f, 0.0f)).AddComponent<PoliceCarHealth>();
+  scene.world.Step(5);
+  EXPECT_EQ(police._Health - police.Health, kDamage);
+  scene.HideAndShow();
+  scene.world.Step(5);
+  EXPECT_EQ(police._Health - police.Health, 2 * kDamage);
+  EXPECT_FALSE(police.IsDead);
 }
 
 INSTANTIATE_TEST_SUITE_P(StrikeVolume, StrikeVolumeTest, ::testing::Values(kKick, kSmash, kEnergy),

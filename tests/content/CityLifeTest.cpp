@@ -8,8 +8,12 @@
 #include "city/CarArtificialIntelligence.h"
 #include "city/LifeSpawner.h"
 #include "city/MobInteractable.h"
+#include "city/PoliceCarAI.h"
+#include "city/PoliceCarHealth.h"
+#include "city/Rotator.h"
 #include "city/WayPoint.h"
 #include "content/city/CityLife.h"
+#include "content/enemies/PoliceVehicles.h"
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -119,6 +123,47 @@ TEST(CityLifeTest, TheCityContentCarriesTheRoutesTagsAndStatesTheCodeLooksFor) {
   ASSERT_NE(gm.TrafficRobot.Get(), nullptr);
   EXPECT_NE(gm.TrafficRobotMesh.Get(), nullptr);
   EXPECT_NE(gm.BloodSpatter.Get(), nullptr);
+
+  // The police: every vehicle tagged "Police" with its health, the cars' triggers and spots, the men's
+  // animation parameters, the helicopter's rotor; all of them out and counted by the trace.
+  const std::vector<GameObject*> police = engine.FindAllWithTag("Police");
+  EXPECT_GE(police.size(), 5u);
+  int cars = 0, transformers = 0, tanks = 0, helicopters = 0;
+  for (GameObject* vehicle : police) {
+    const PoliceCarHealth* health = vehicle->GetComponent<PoliceCarHealth>();
+    ASSERT_NE(health, nullptr) << vehicle->Name();
+    EXPECT_NE(health->EnemyRangeSphere.Get(), nullptr) << vehicle->Name();
+    EXPECT_NE(health->DeathExplosion.Get(), nullptr) << vehicle->Name();
+    tanks += health->TankCar ? 1 : 0;
+    if (health->Helicopter) {
+      ++helicopters;
+      EXPECT_NE(health->HeliCopterRotator.Get(), nullptr);
+      EXPECT_NE(vehicle->GetTransform().Find("Airframe/Rotor"), nullptr);
+    }
+    if (const PoliceCarAI* ai = vehicle->GetComponent<PoliceCarAI>()) {
+      ++cars;
+      transformers += ai->TransformerPolice ? 1 : 0;
+      ASSERT_NE(ai->PoliceManSpot.Get(), nullptr);
+      ASSERT_NE(ai->PoliceManSpotB.Get(), nullptr);
+      EXPECT_EQ(ai->PoliceManSpot.Get()->Owner().Name(), "PoliceManSpot");
+      const Animator& animator = *vehicle->GetComponent<Animator>();
+      for (const char* name : {"DoorOpen", "TransformToRobot"}) EXPECT_TRUE(animator.HasParameter(name)) << name;
+      // The animation's bones, found by name under the car.
+      for (const char* bone : {"Chassis", "Chassis/LeftDoor", "Chassis/RightDoor", "Chassis/Hood", "Chassis/Roof"})
+        EXPECT_NE(vehicle->GetTransform().Find(bone), nullptr) << bone;
+      ASSERT_TRUE(ai->PoliceMan);
+      GameObject& man = engine.Instantiate(*ai->PoliceMan, Vec3(0.0f, -100.0f, 0.0f), kIdentity);
+      EXPECT_TRUE(man.CompareTag("Enemy"));
+      for (const char* name : {"Speed", "Shooting", "Hit"})
+        EXPECT_TRUE(man.GetComponent<Animator>()->HasParameter(name)) << name;
+      engine.Destroy(man);
+    }
+  }
+  EXPECT_GE(cars, 3);
+  EXPECT_GE(transformers, 1);
+  EXPECT_GE(tanks, 1);
+  EXPECT_GE(helicopters, 1);
+  EXPECT_EQ(CityLifeTestCount(game, "police"), static_cast<double>(police.size()));
 }
 
 }  // namespace
