@@ -3,6 +3,7 @@
 #include "content/enemies/PoliceVehicles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -92,11 +93,43 @@ class PoliceVehicleChase : public Component {
   Vec3 planned_for_{0.0f};
 };
 
-// The trace's count of the police about: vehicles and policemen that are out and alive.
+// The trace's view of the police: vehicles and policemen out and alive ("police"), the flat distance from the
+// player to the nearest police car that is out ("police_car_distance", -1 without one) and the policemen
+// engaged and firing at the player ("police_shooting").
 class PoliceCensus : public Component {
  public:
   void OnCreate() override {
-    GetEngine().State().Register("police", [this] { return StateValue(static_cast<double>(Count())); }, Life());
+    StateRegistry& state = GetEngine().State();
+    state.Register("police", [this] { return StateValue(static_cast<double>(Count())); }, Life());
+    state.Register(
+        "police_car_distance",
+        [this] {
+          const float d = NearestCar();
+          return StateValue(d < 0.0f ? -1.0 : static_cast<double>(std::round(d * 10.0f) / 10.0f));
+        },
+        Life());
+    state.Register("police_shooting", [this] { return StateValue(static_cast<double>(Shooting())); }, Life());
+  }
+  float NearestCar() const {
+    GameManager* gm = GameManager::Instance.Get();
+    GameObject* player = gm ? gm->ActivePlayer.Get() : nullptr;
+    if (!player) return -1.0f;
+    const Vec3 at = player->GetTransform().Position();
+    float best = -1.0f;
+    for (const PoliceCarAI* car : GetEngine().FindAll<PoliceCarAI>()) {
+      Vec3 d = car->GetTransform().Position() - at;
+      d.y = 0.0f;
+      if (best < 0.0f || Length(d) < best) best = Length(d);
+    }
+    return best;
+  }
+  int Shooting() const {
+    int n = 0;
+    for (const EnemyAIPre* ai : GetEngine().FindAll<EnemyAIPre>()) {
+      const Animator* animator = ai->GetComponent<Animator>();
+      if (ai->PoliceEnemy && ai->Once && animator && animator->GetBool("Shooting")) ++n;
+    }
+    return n;
   }
   int Count() const {
     int n = 0;
@@ -351,7 +384,10 @@ void BuildPoliceman(GameObject& root, bool robot) {
   SoldierTemplate()->build(root);
   const PoliceLooks& look = Looks();
   RepaintPolice(root, robot ? look.steel : look.blue, look.navy);
-  if (EnemyAIPre* ai = root.GetComponent<EnemyAIPre>()) ai->PoliceEnemy = true;
+  if (EnemyAIPre* ai = root.GetComponent<EnemyAIPre>()) {
+    ai->PoliceEnemy = true;
+    ai->ShootDamage = robot ? kRobotPolicemanShootDamage : kPolicemanShootDamage;
+  }
   EnemyHealth* health = root.GetComponent<EnemyHealth>();
   if (Animator* animator = root.GetComponent<Animator>()) {
     // Stepping out of the car is the animation's until the car hands the man to his own AI.
@@ -359,13 +395,16 @@ void BuildPoliceman(GameObject& root, bool robot) {
     animator->SetEnabled(false);
   }
   if (!robot) {
-    if (health) health->PoliceEnemy = true;
+    if (health) {
+      health->PoliceEnemy = true;
+      health->maxHealth = kPolicemanHealth;
+    }
     return;
   }
   root.GetTransform().SetLocalScale(Vec3(1.6f));
   if (health) {
     health->PoliceRobotEnemy = true;
-    health->maxHealth = soldier::kMaxHealth * 2.0f;
+    health->maxHealth = kRobotPolicemanHealth;
   }
   // The car switches its chase on as it transforms.
   if (NavMeshAgent* agent = root.GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
@@ -496,12 +535,13 @@ GameObject& BuildPoliceHelicopter(Scene& scene, const Vec3& position, const Quat
 }
 
 void AddPolice(Scene& scene, GameManager& /*gm*/, const CityLayout& layout) {
-  // Crossings a short drive from the start, nearest first: the police are on the player within a minute.
+  // Crossings a short drive from the start, nearest first: the police are on the player within the first
+  // half minute.
   const Vec3 start = layout.player_spawn;
   std::vector<Vec3> crossings;
   for (const Vec3& p : layout.road_points) {
     const float d = Distance(Vec3(p.x, 0.0f, p.z), Vec3(start.x, 0.0f, start.z));
-    if (d > 45.0f && d < 160.0f) crossings.push_back(p);
+    if (d > kStartNearest && d < kStartFarthest) crossings.push_back(p);
   }
   std::sort(crossings.begin(), crossings.end(), [&](const Vec3& a, const Vec3& b) {
     return SqrLength(a - start) < SqrLength(b - start);

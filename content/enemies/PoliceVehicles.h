@@ -29,6 +29,15 @@ inline constexpr float kCarRangeRadius = 9.0f;          // the car stops and let
 inline constexpr float kHelicopterHoverHeight = 16.0f;  // the airframe flies this high above its agent
 inline constexpr float kTankStandOff = 14.0f;           // metres from the player where the tank stops
 inline constexpr float kHelicopterStandOff = 10.0f;
+// A policeman's laser hurts half as much as a soldier's rifle: the police come on top of the soldiers.
+inline constexpr int kPolicemanShootDamage = 3;
+inline constexpr int kRobotPolicemanShootDamage = 5;
+inline constexpr float kPolicemanHealth = 150.0f;  // lightly armoured: a few rifle hits
+inline constexpr float kRobotPolicemanHealth = 400.0f;
+// The police start this far (in metres) from the player's spawn, so the first of them arrive after the
+// first soldiers.
+inline constexpr float kStartNearest = 80.0f;
+inline constexpr float kStartFarthest = 220.0f;
 
 }  // namespace police
 
