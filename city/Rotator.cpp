@@ -1,6 +1,7 @@
 // Rotator: a turn of Speed x frame time about the local up axis, each frame.
 #include "city/Rotator.h"
 
+#include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 
 namespace mc {

@@ -163,7 +163,7 @@ struct PoliceLooks {
   std::shared_ptr<Material> red = PoliceLamp("PoliceLightRed", {1.0f, 0.08f, 0.05f, 1.0f});
   std::shared_ptr<Material> lamp_blue = PoliceLamp("PoliceLightBlue", {0.1f, 0.35f, 1.0f, 1.0f});
 };
-const PoliceLooks& Looks() {
+const PoliceLooks& PoliceSharedLooks() {
   static const PoliceLooks looks;
   return looks;
 }
@@ -293,7 +293,7 @@ std::shared_ptr<AnimatorController> BuildPoliceCarController() {
 }
 
 void BuildPoliceCarRoot(GameObject& root, const PoliceCarSettings& settings) {
-  const PoliceLooks& look = Looks();
+  const PoliceLooks& look = PoliceSharedLooks();
   const float L = 5.0f, W = 2.2f, H = 0.85f, wheel = 0.45f;
   RigidBody& rigid = PoliceBody(root, 1500.0f);
   rigid.SetConstraints(BodyConstraints::FreezeRotationX | BodyConstraints::FreezeRotationZ);
@@ -382,7 +382,7 @@ void RepaintPolice(GameObject& root, const std::shared_ptr<Material>& uniform, c
 
 void BuildPoliceman(GameObject& root, bool robot) {
   SoldierTemplate()->build(root);
-  const PoliceLooks& look = Looks();
+  const PoliceLooks& look = PoliceSharedLooks();
   RepaintPolice(root, robot ? look.steel : look.blue, look.navy);
   if (EnemyAIPre* ai = root.GetComponent<EnemyAIPre>()) {
     ai->PoliceEnemy = true;
@@ -449,7 +449,7 @@ GameObject& BuildPoliceTank(Scene& scene, const Vec3& position, const Quat& rota
   GameObject& root = scene.CreateObject("PoliceTank");
   root.SetActive(false);
   root.GetTransform().SetPositionAndRotation(position, rotation);
-  const PoliceLooks& look = Looks();
+  const PoliceLooks& look = PoliceSharedLooks();
   PoliceBody(root, 30000.0f).SetConstraints(BodyConstraints::FreezeRotationX | BodyConstraints::FreezeRotationZ);
   root.AddComponent<BoxCollider>(Vec3(3.4f, 2.4f, 6.4f)).SetCenter({0.0f, 1.2f, 0.0f});
   PoliceAgent(root, kTankSpeed, 1.8f, kTankStandOff);
@@ -491,7 +491,7 @@ GameObject& BuildPoliceHelicopter(Scene& scene, const Vec3& position, const Quat
   GameObject& root = scene.CreateObject("PoliceHelicopter");
   root.SetActive(false);
   root.GetTransform().SetPositionAndRotation(position, rotation);
-  const PoliceLooks& look = Looks();
+  const PoliceLooks& look = PoliceSharedLooks();
   const float up = kHelicopterHoverHeight;
   // The agent walks the street below; the airframe hovers above it, and falls with the body when shot down.
   PoliceBody(root, 20000.0f).SetConstraints(BodyConstraints::FreezePositionX | BodyConstraints::FreezePositionZ);

@@ -7,6 +7,7 @@
 
 #include "city/CutMeshOnDeath.h"
 #include "city/EnemyHealth.h"
+#include "city/PoliceCarAI.h"
 #include "city/PoliceCarHealth.h"
 #include "combat/EnergyCollider.h"
 #include "combat/KickCollider.h"
@@ -165,6 +166,21 @@ TEST_P(StrikeVolumePowerTest, AnEnemyWithBothHealthsTakesTheVolumesDamageOnItsEn
 
 INSTANTIATE_TEST_SUITE_P(StrikeVolume, StrikeVolumePowerTest, ::testing::Values(kSmash, kEnergy),
                          [](const auto& info) { return info.param.tag; });
+
+// A kicked police car takes the kick's damage; only one whose policemen are out is knocked loose and spun.
+TEST(StrikeVolumeKickTest, APoliceCarWithItsMenOutIsKnockedLooseAndSpunOthersOnlyTakeTheDamage) {
+  for (bool men_out : {false, true}) {
+    SCOPED_TRACE(men_out ? "men out" : "driving");
+    StrikeScene scene(kKick);
+    GameObject& car = scene.Target("Police", Vec3(1.0f, 0.0f, 0.0f));
+    PoliceCarHealth& police = car.AddComponent<PoliceCarHealth>();
+    car.AddComponent<PoliceCarAI>().PoliceOut = men_out;
+    scene.world.Step(3);
+    EXPECT_EQ(police._Health - police.Health, kDamage);
+    EXPECT_EQ(police.ForceCollision, men_out);
+    EXPECT_EQ(car.GetComponent<RigidBody>()->IsKinematic(), !men_out);
+  }
+}
 
 TEST(StrikeVolumeKickTest, ThePushFollowsTheActivePlayersFacingLiftedAndPulledBack) {
   test::HeadlessWorld world{Time::kFixedStep};
