@@ -31,8 +31,7 @@ void ApplyDamageToEnemyOnTrigger::OnTriggerEnter(Collider& other) {
 }
 
 void ApplyDamageToEnemyOnTrigger::DamageByTag(GameObject& target) {
-  // Police cars get their case here once their health class exists; so do pooled gangsters, which take their
-  // damage on their EnemyHealth.
+  // Pooled gangsters get their case here once they can be rammed; they take their damage on their EnemyHealth.
   if (target.CompareTag("TrafficCar")) {
     if (TrafficCarHealth* car = strike::CarOf(target)) car->DealDamage(kRamCarDamage);
   } else if (target.CompareTag("NPC")) {

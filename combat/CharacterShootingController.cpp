@@ -69,7 +69,7 @@ void CharacterShootingController::AimAndFire() {
     line->Owner().SetActive(true);
   }
   if (AudioSource* sound = shotSound.Get()) sound->Play();
-  // Traffic cars, civilians and police cars take their share once their health classes exist.
+  // Traffic cars and civilians take their share once their health classes exist.
   if (target.CompareTag("Enemy"))
     if (EnemyHealth* health = target.GetComponent<EnemyHealth>()) health->DealDamage(kShotDamage);
   if (target.CompareTag("Police"))

@@ -59,7 +59,7 @@ bool KickCollider::StrikeByTag(GameObject& target, bool entry) {
     KnockCar(target, *car);
     return true;
   }
-  // "BossEnemy" and "Dragon" shrug a kick off. Police cars get their case here once their health class exists.
+  // "BossEnemy" and "Dragon" shrug a kick off.
   return false;
 }
 
