@@ -17,7 +17,9 @@ using nlohmann::json;
 // The same as scripts/demo/decline.script.
 constexpr const char* kDeclineScript =
     "0.5 cmd sample-quest\n"
+    "20.0 cmd heal 1000\n"
     "31.0 click DeclineButton\n"
+    "33.0 cmd heal 1000\n"
     "45.0 cmd heal 1000\n"
     "60.0 cmd heal 1000\n"
     "75.0 cmd heal 1000\n"
