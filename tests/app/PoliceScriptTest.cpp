@@ -32,8 +32,9 @@ TEST(PoliceScript, PoliceCarsCloseInAndOneLetsOutPolicemenWhoFireWithoutAComplai
   double out_at = -1.0;
   double police_before_out = 0.0;
   for (const json& j : trace) {
-    if (j["type"] == "log")
+    if (j["type"] == "log") {
       EXPECT_TRUE(j["level"] != "warning" && j["level"] != "error") << j["text"];
+    }
     if (j["type"] != "state" || !j.contains("police")) continue;
     const double police = j["police"].get<double>();
     const double distance = j["police_car_distance"].get<double>();

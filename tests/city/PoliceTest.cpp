@@ -154,7 +154,9 @@ TEST(PoliceTest, ACarLeftMoreThan100UnitsBehindWithItsMenOutGoesBackToItsPoolWit
     EXPECT_FALSE(w.gm.HealthPickUpActive);
     EXPECT_EQ(w.gm.Coins, coins);
     EXPECT_EQ(w.gm.EnemyKillCount, kills);
-    if (c.withdrawn) EXPECT_FALSE(ai.PoliceOut);
+    if (c.withdrawn) {
+      EXPECT_FALSE(ai.PoliceOut);
+    }
   }
 }
 
