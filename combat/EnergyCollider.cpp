@@ -1,6 +1,7 @@
 // EnergyCollider: the once-per-showing energy ball strike.
 #include "combat/EnergyCollider.h"
 
+#include "city/BossEnemyHealth.h"
 #include "city/CivilianHealth.h"
 #include "city/PoliceCarHealth.h"
 #include "city/TrafficCarHealth.h"
@@ -35,9 +36,14 @@ bool EnergyCollider::StrikeByTag(GameObject& target, bool entry) {
     police->DealDamage(EnergyDamage);
     return true;
   }
-  // Police cars and the boss get their cases here once their health classes exist.
   if (target.CompareTag("Enemy")) {
     strike::PowerStrikeEnemy(target, EnergyDamage);
+    return true;
+  }
+  if (target.CompareTag("BossEnemy")) {
+    BossEnemyHealth* boss = strike::BossOf(target);
+    if (!boss) return false;
+    boss->FireBallDemage();
     return true;
   }
   // A dragon is struck only while it stays inside, never on the first touch.

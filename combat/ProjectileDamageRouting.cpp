@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "city/BossEnemyHealth.h"
 #include "city/CutMeshOnDeath.h"
 #include "city/EnemyHealth.h"
+#include "city/FlyingTankHealth.h"
 #include "combat/StrikeTargets.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
@@ -52,6 +54,8 @@ void ProjectileDamageRouting::RouteNormalDamage(GameObject& struck) {
       health->DealDamage(kDirectHitDamage);
     else
       NoHealthClass(*target);
+  } else {
+    RouteAirAndBoss(*target, false);
   }
 }
 
@@ -73,6 +77,26 @@ void ProjectileDamageRouting::RouteExplosionDamage(GameObject& struck) {
       health->DealDamage(kDragonBlastDamage);
     else
       NoHealthClass(*target);
+  } else {
+    RouteAirAndBoss(*target, true);
+  }
+}
+
+void ProjectileDamageRouting::RouteAirAndBoss(GameObject& target, bool blast) {
+  if (target.CompareTag("FlyingEnemy")) {
+    if (FlyingTankHealth* health = strike::FlyingEnemyOf(target))
+      health->DealDamage(blast ? std::max(health->Health, 1) : kDirectHitDamage);
+    else
+      NoHealthClass(target);
+  } else if (target.CompareTag("BossEnemy")) {
+    if (BossEnemyHealth* boss = strike::BossOf(target)) {
+      if (blast)
+        boss->FireBallDemage();
+      else
+        boss->OnHit();
+    } else {
+      NoHealthClass(target);
+    }
   }
 }
 

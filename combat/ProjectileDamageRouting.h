@@ -1,7 +1,6 @@
 // ProjectileDamageRouting: the game's damage for the projectile package's shots. A direct hit and each object
 // in a blast are routed by tag to the health class of that kind of target. Tags whose health classes are
-// not in the game yet ("TrafficCar", "NPC", "FlyingEnemy", "Police", "BossEnemy") take no damage until they
-// join the table.
+// not in the game yet ("TrafficCar", "NPC", "Police") take no damage until they join the table.
 #pragma once
 
 #include <vector>
@@ -30,6 +29,8 @@ class ProjectileDamageRouting : public ProjectileDamage {
  private:
   // The struck volume may sit on a limb: the target is the nearest object up the tree with a routed tag.
   static GameObject* RoutedTarget(GameObject& struck);
+  // "FlyingEnemy" and "BossEnemy"; any other tag is left alone.
+  void RouteAirAndBoss(GameObject& target, bool blast);
   void NoHealthClass(const GameObject& target);
   std::vector<const GameObject*> blasted_;  // a blast reaches each target once, however many limbs it touches
 };

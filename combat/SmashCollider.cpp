@@ -1,6 +1,7 @@
 // SmashCollider: the once-per-showing smash strike.
 #include "combat/SmashCollider.h"
 
+#include "city/BossEnemyHealth.h"
 #include "city/CivilianHealth.h"
 #include "city/PoliceCarHealth.h"
 #include "city/TrafficCarHealth.h"
@@ -35,9 +36,18 @@ bool SmashCollider::StrikeByTag(GameObject& target, bool entry) {
     police->DealDamage(SmashDamage);
     return true;
   }
-  // Police cars and the boss get their cases here once their health classes exist.
   if (target.CompareTag("Enemy")) {
     strike::PowerStrikeEnemy(target, SmashDamage);
+    return true;
+  }
+  if (target.CompareTag("BossEnemy")) {
+    BossEnemyHealth* boss = strike::BossOf(target);
+    if (!boss) return false;
+    // The first touch is the full smash; a boss still inside when it lands takes a lighter blow.
+    if (entry)
+      boss->FireBallDemage();
+    else
+      boss->OnHit();
     return true;
   }
   // A dragon is struck only while it stays inside, never on the first touch.

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "city/BossEnemyHealth.h"
 #include "city/CharacterNavigationController.h"
 #include "city/CivilianHealth.h"
 #include "city/CutMeshOnDeath.h"
 #include "city/EnemyHealth.h"
+#include "city/FlyingTankHealth.h"
 #include "city/PoliceCarHealth.h"
 #include "city/TrafficCarBehavior.h"
 #include "city/CarArtificialIntelligence.h"
@@ -81,6 +83,10 @@ bool ProjectileDamagePolice(GameObject& target) {
   if (PoliceCarHealth* police = PoliceOf(target)) police->DealDamage(std::max(police->Health, 1));
   return true;
 }
+
+BossEnemyHealth* BossOf(GameObject& target) { return target.GetComponentInParent<BossEnemyHealth>(); }
+
+FlyingTankHealth* FlyingEnemyOf(GameObject& target) { return target.GetComponentInParent<FlyingTankHealth>(); }
 
 bool ShouldConvertToRobot(GameObject& car, bool tutorial_blocks) {
   TrafficCarBehavior* behaviour = car.GetComponent<TrafficCarBehavior>();

@@ -9,6 +9,8 @@ class GameObject;
 class TrafficCarHealth;
 class CivilianHealth;
 class PoliceCarHealth;
+class BossEnemyHealth;
+class FlyingTankHealth;
 
 namespace strike {
 
@@ -29,6 +31,11 @@ PoliceCarHealth* PoliceOf(GameObject& target);
 void ReleasePoliceBody(GameObject& vehicle);
 // Projectiles on police vehicles: any hit or blast deals the vehicle's whole health. False for other tags.
 bool ProjectileDamagePolice(GameObject& target);
+// The boss's health, on the struck volume or the boss it belongs to; none is skipped without a word (the
+// volumes test for it before use).
+BossEnemyHealth* BossOf(GameObject& target);
+// A flying enemy's health, on the struck volume or the enemy it belongs to.
+FlyingTankHealth* FlyingEnemyOf(GameObject& target);
 
 // A car struck by a smash or energy ball (or kicked) that is hostile, while no traffic robot fights yet
 // (and, when `tutorial_blocks`, outside the tutorial), turns into the traffic robot.

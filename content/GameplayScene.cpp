@@ -14,9 +14,12 @@
 #include "content/PlayFrontEnd.h"
 #include "content/SaveNoticeUi.h"
 #include "content/Sounds.h"
+#include "content/enemies/Boss.h"
 #include "content/enemies/EnemyWaves.h"
 #include "content/enemies/PoliceVehicles.h"
 #include "content/missions/CallScreen.h"
+#include "content/enemies/FlyingEnemies.h"
+#include "content/enemies/Turrets.h"
 #include "content/robot/RobotCombat.h"
 #include "content/robot/Robot.h"
 #include "content/robot/RobotFigure.h"
@@ -516,6 +519,10 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   AddPlayerForms(scene, gm, player);
   AddCallScreen(scene, gm, player);
   mouse.pointerScreens.push_back(gm.CallScreen);
+  // Flying enemies launch around the flying car; the boss waits by a square for its quest.
+  AddFlyingEnemies(scene, gm);
+  AddBoss(scene, gm, layout.player_spawn, layout.open_squares);
+  AddTurretShowCommands(scene);
   if (HandleGamePlayButtons* buttons = player.GetComponent<HandleGamePlayButtons>())
     for (Button* button : {gm.GroundSmashButton.Get(), gm.EnergyLightningButton.Get()})
       if (button) buttons->abilitiesButtons.push_back(button->Owner().GetRef());

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/GameUI.h"
 
+#include <limits>
 #include <string>
 
 #include "character/FlightSystem.h"
@@ -407,16 +408,35 @@ void GameManager::NosPressed(bool nosOn) {
 void GameManager::SpawnFlyingEnemies() {
   if (ActiveFlyingEnemies >= MaximumNumberOfFlyingEnemies || !PlayerFlightMode) return;
   GameObject* player = ActivePlayer.Get();
-  if (!player || FlyingSpawnPoints.empty() || FlyingEnemyPool.empty()) return;
-  DistanceToFlyingSpawnPoints.assign(FlyingSpawnPoints.size(), 0.0f);
-  for (size_t i = 0; i < FlyingSpawnPoints.size(); ++i)
-    if (GameObject* point = FlyingSpawnPoints[i].Get())
-      DistanceToFlyingSpawnPoints[i] = Distance(player->GetTransform().Position(), point->GetTransform().Position());
+  if (!player) return;
+  // Each check stops the launches until the next trigger (a change into the flying car, a flying enemy's
+  // death): nothing is scheduled after a skip.
+  if (FlyingEnemyPool.empty()) {
+    GetLog().Info("SpawnFlyingEnemies: FlyingEnemyPool is empty; nothing launches");
+    return;
+  }
+  if (FlyingSpawnPoints.empty() || DistanceToFlyingSpawnPoints.size() != FlyingSpawnPoints.size()) {
+    // A longer scratch array would take part in the choice with stale values, a shorter one overrun.
+    GetLog().Warning("SpawnFlyingEnemies: " + std::to_string(DistanceToFlyingSpawnPoints.size()) +
+                     " DistanceToFlyingSpawnPoints slots for " + std::to_string(FlyingSpawnPoints.size()) +
+                     " FlyingSpawnPoints; nothing launches");
+    return;
+  }
+  for (size_t i = 0; i < FlyingSpawnPoints.size(); ++i) {
+    GameObject* point = FlyingSpawnPoints[i].Get();
+    // A point that has gone is never the choice.
+    DistanceToFlyingSpawnPoints[i] = point ? Distance(player->GetTransform().Position(), point->GetTransform().Position())
+                                           : std::numeric_limits<float>::max();
+  }
   const int index = GetIndexOfLowestValue(DistanceToFlyingSpawnPoints);
   GameObject* point = FlyingSpawnPoints[static_cast<size_t>(index)].Get();
+  if (!point) {
+    GetLog().Warning("SpawnFlyingEnemies: the chosen spawn point is gone; nothing launches");
+    return;
+  }
   GameObject* enemy = FlyingEnemyPool.front().Get();
   FlyingEnemyPool.erase(FlyingEnemyPool.begin());
-  if (point && enemy) {
+  if (enemy) {
     enemy->GetTransform().SetPositionAndRotation(point->GetTransform().Position(), kIdentity);
     enemy->SetActive(true);
     ++ActiveFlyingEnemies;

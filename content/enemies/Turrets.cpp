@@ -1,0 +1,312 @@
+// Turrets: the tank and helicopter guns, the missile, the plain bodies and their show commands.
+#include "content/enemies/Turrets.h"
+
+#include <string>
+#include <vector>
+
+#include "city/EnemyHelicopterAI.h"
+#include "city/EnemyMissile.h"
+#include "city/EnemyTankAI.h"
+#include "content/city/CityGenerator.h"
+#include "content/enemies/Soldier.h"
+#include "content/robot/Robot.h"
+#include "core/GameManager.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/Template.h"
+
+namespace mc {
+
+namespace {
+
+std::shared_ptr<Material> TurretPaint(const char* name, const Vec4& colour, bool glow = false) {
+  auto m = std::make_shared<Material>(name, colour);
+  if (glow) {
+    m->SetColor("_EmissionColor", colour);
+    m->SetBlend(BlendMode::Additive);
+  }
+  return m;
+}
+
+const std::shared_ptr<Material>& TurretFlashMaterial() {
+  static const auto m = TurretPaint("TurretFlash", {1.0f, 0.8f, 0.3f, 1.0f}, true);
+  return m;
+}
+
+GameObject& TurretChild(GameObject& parent, const char* name, const Vec3& position) {
+  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
+  o.SetLayer(parent.Layer());
+  o.GetTransform().SetLocalPosition(position);
+  return o;
+}
+
+GameObject& TurretShape(GameObject& parent, const char* name, PrimitiveType type, const Vec3& position,
+                        const Vec3& size, const std::shared_ptr<Material>& material) {
+  GameObject& o = TurretChild(parent, name, position);
+  o.GetTransform().SetLocalScale(size);
+  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(parent.GetEngine(), type), material);
+  return o;
+}
+
+ParticleSystem& TurretBurst(GameObject& o, int count, float lifetime, float speed, float size, const Vec4& colour) {
+  ParticleSystem& p = o.AddComponent<ParticleSystem>();
+  ParticleSettings& s = p.Settings();
+  s.duration = lifetime;
+  s.looping = false;
+  s.play_on_enable = true;
+  s.start_lifetime = lifetime;
+  s.lifetime_variation = 0.4f;
+  s.start_speed = speed;
+  s.speed_variation = 0.5f;
+  s.start_size = size;
+  s.end_size = 0.2f;
+  s.start_color = colour;
+  s.end_color = Vec4(0.3f, 0.3f, 0.3f, 0.0f);
+  s.rate_over_time = 0.0f;
+  s.bursts = {ParticleBurst{0.0f, count}};
+  s.max_particles = count;
+  s.shape = ParticleShape::Sphere;
+  s.shape_radius = 0.2f;
+  s.simulation_space = SimulationSpace::World;
+  return p;
+}
+
+RigidBody& TurretBodyOf(GameObject& vehicle) {
+  if (RigidBody* body = vehicle.GetComponent<RigidBody>()) return *body;
+  RigidBody& body = vehicle.AddComponent<RigidBody>();
+  body.SetKinematic(true);
+  body.SetUseGravity(false);
+  return body;
+}
+
+}  // namespace
+
+GameObject& AttachTurretGun(GameObject& vehicle, const TurretMount& mount, bool tracer, TurretAI& ai) {
+  Engine& engine = vehicle.GetEngine();
+  TurretBodyOf(vehicle);
+  GameObject& range = TurretChild(vehicle, "TurretRange", mount.range_centre);
+  range.SetLayer(soldier::kSenseLayer);  // meets only the player's bodies
+  range.AddComponent<SphereCollider>(mount.range).SetTrigger(true);
+
+  GameObject& spawner = TurretChild(vehicle, "GunBulletSpawner", mount.muzzle);
+  GameObject& flash = TurretChild(spawner, "GunMuzzle", Vec3(0.0f));
+  flash.GetTransform().SetLocalScale(Vec3(0.5f));
+  flash.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Sphere), TurretFlashMaterial());
+  flash.SetActive(false);
+  ai.GunBulletSpawner = spawner.GetRef();
+  ai.GunMuzzle = flash.GetRef();
+  ai.layerMask = turrets::TurretShotMask();
+  if (tracer) {
+    GameObject& line_object = TurretChild(spawner, "TargetLine", Vec3(0.0f));
+    LineRenderer& line = line_object.AddComponent<LineRenderer>();
+    line.SetPositionCount(2);
+    line.SetWidth(0.08f);
+    line.SetColor({1.0f, 0.75f, 0.3f, 0.9f});
+    line_object.SetActive(false);
+    ai.TargetLine = RefOf(line);
+  }
+  return spawner;
+}
+
+namespace {
+
+std::shared_ptr<const Template> TurretShellHitTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"TankShellHit", [](GameObject& root) {
+    TurretBurst(root, 24, 0.6f, 5.0f, 0.5f, {1.0f, 0.6f, 0.2f, 1.0f});
+  }});
+  return t;
+}
+
+std::shared_ptr<const Template> TurretMissileBurstTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"MissileBurst", [](GameObject& root) {
+    TurretBurst(root, 40, 0.9f, 7.0f, 0.9f, {1.0f, 0.5f, 0.15f, 1.0f});
+  }});
+  return t;
+}
+
+void BuildEnemyMissile(GameObject& root) {
+  Engine& engine = root.GetEngine();
+  static const auto shell = TurretPaint("MissileShell", {0.35f, 0.37f, 0.4f, 1.0f});
+  static const auto flame = TurretPaint("MissileFlame", {1.0f, 0.55f, 0.15f, 1.0f}, true);
+  GameObject& body = TurretShape(root, "MissileBody", PrimitiveType::Cylinder, Vec3(0.0f), {0.35f, 0.7f, 0.35f}, shell);
+  body.GetTransform().SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
+  TurretShape(root, "MissileTip", PrimitiveType::Sphere, {0.0f, 0.0f, 0.7f}, Vec3(0.36f), shell);
+  GameObject& exhaust = TurretShape(root, "MissileExhaust", PrimitiveType::Sphere, {0.0f, 0.0f, -0.75f}, Vec3(0.4f), flame);
+  ParticleSystem& trail = exhaust.AddComponent<ParticleSystem>();
+  ParticleSettings& s = trail.Settings();
+  s.looping = true;
+  s.play_on_enable = true;
+  s.start_lifetime = 0.5f;
+  s.start_speed = 0.5f;
+  s.start_size = 0.5f;
+  s.end_size = 1.2f;
+  s.start_color = Vec4(0.85f, 0.85f, 0.85f, 0.7f);
+  s.end_color = Vec4(0.6f, 0.6f, 0.6f, 0.0f);
+  s.rate_over_time = 40.0f;
+  s.max_particles = 40;
+  s.simulation_space = SimulationSpace::World;
+  RigidBody& rigid = root.AddComponent<RigidBody>();
+  rigid.SetMass(turrets::kMissileMass);
+  rigid.SetUseGravity(false);
+  rigid.SetConstraints(BodyConstraints::FreezeRotation);
+  root.AddComponent<SphereCollider>(0.35f);
+  EnemyMissile& missile = root.AddComponent<EnemyMissile>();
+  missile.DestructionParticles = TurretMissileBurstTemplate();
+  missile.AutoDestroyTime = turrets::kMissileLifetime;
+  missile.Damage = turrets::kMissileDamage;
+  missile.Speed = turrets::kMissileSpeed * turrets::kMissileMass;
+  (void)engine;
+}
+
+void BuildPlainTank(GameObject& root) {
+  RegisterSoldierTemplate(root.GetEngine());  // the sense layer of the range volume
+  root.SetLayer(soldier::kEnemyLayer);
+  static const auto armour = TurretPaint("TankArmour", {0.33f, 0.36f, 0.24f, 1.0f});
+  static const auto tracks = TurretPaint("TankTracks", {0.1f, 0.1f, 0.1f, 1.0f});
+  TurretShape(root, "Hull", PrimitiveType::Box, {0.0f, 0.9f, 0.0f}, {3.0f, 1.0f, 5.0f}, armour);
+  for (float side : {-1.0f, 1.0f})
+    TurretShape(root, side < 0 ? "LeftTrack" : "RightTrack", PrimitiveType::Box, {1.65f * side, 0.5f, 0.0f},
+                {0.6f, 1.0f, 5.4f}, tracks);
+  GameObject& turret = TurretShape(root, "Turret", PrimitiveType::Box, {0.0f, 1.75f, -0.3f}, {2.0f, 0.8f, 2.4f}, armour);
+  (void)turret;
+  GameObject& barrel = TurretShape(root, "Barrel", PrimitiveType::Cylinder, {0.0f, 1.45f, 2.1f}, {0.25f, 1.3f, 0.25f},
+                                   tracks);
+  barrel.GetTransform().SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
+  RigidBody& body = root.AddComponent<RigidBody>();
+  body.SetKinematic(true);
+  body.SetUseGravity(false);
+  root.AddComponent<BoxCollider>(Vec3(3.2f, 1.9f, 5.4f)).SetCenter({0.0f, 0.95f, 0.0f});
+  NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
+  agent.speed = 4.0f;
+  agent.angular_speed = 90.0f;
+  agent.stopping_distance = 10.0f;
+  agent.radius = 1.8f;
+  agent.height = 2.0f;
+  AttachTankTurret(root.GetEngine(), root, false);
+}
+
+void BuildPlainHelicopter(GameObject& root) {
+  RegisterSoldierTemplate(root.GetEngine());
+  root.SetLayer(soldier::kEnemyLayer);
+  static const auto hull = TurretPaint("HelicopterHull", {0.2f, 0.24f, 0.2f, 1.0f});
+  static const auto glass = TurretPaint("HelicopterGlass", {0.12f, 0.18f, 0.28f, 1.0f});
+  static const auto blade = TurretPaint("HelicopterBlade", {0.08f, 0.08f, 0.08f, 1.0f});
+  TurretShape(root, "Cabin", PrimitiveType::Sphere, Vec3(0.0f), {2.4f, 2.2f, 4.0f}, hull);
+  TurretShape(root, "Canopy", PrimitiveType::Sphere, {0.0f, 0.3f, 1.2f}, {1.8f, 1.4f, 1.8f}, glass);
+  TurretShape(root, "TailBoom", PrimitiveType::Box, {0.0f, 0.3f, -3.6f}, {0.45f, 0.45f, 4.0f}, hull);
+  TurretShape(root, "TailFin", PrimitiveType::Box, {0.0f, 0.9f, -5.4f}, {0.15f, 1.3f, 0.8f}, hull);
+  TurretShape(root, "Mast", PrimitiveType::Cylinder, {0.0f, 1.3f, 0.0f}, {0.3f, 0.4f, 0.3f}, blade);
+  GameObject& rotor = TurretChild(root, "MainRotor", {0.0f, 1.6f, 0.0f});
+  TurretShape(rotor, "BladeA", PrimitiveType::Box, Vec3(0.0f), {9.0f, 0.08f, 0.4f}, blade);
+  TurretShape(rotor, "BladeB", PrimitiveType::Box, Vec3(0.0f), {0.4f, 0.08f, 9.0f}, blade);
+  for (float side : {-1.0f, 1.0f})
+    TurretShape(root, side < 0 ? "LeftSkid" : "RightSkid", PrimitiveType::Box, {0.9f * side, -1.3f, 0.0f},
+                {0.12f, 0.12f, 3.2f}, blade);
+  RigidBody& body = root.AddComponent<RigidBody>();
+  body.SetKinematic(true);
+  body.SetUseGravity(false);
+  root.AddComponent<BoxCollider>(Vec3(2.4f, 2.2f, 4.0f));
+  AttachHelicopterTurret(root.GetEngine(), root, false);
+}
+
+// The show commands: a plain vehicle in front of the player, facing it.
+class TurretShowCommands : public Component {
+ public:
+  static constexpr float kShowDistance = 30.0f;
+  static constexpr float kHelicopterHeight = 12.0f;
+
+  void OnCreate() override {
+    Register("tank-show", PlainTankTemplate(), 0.0f);
+    Register("helicopter-show", PlainHelicopterTemplate(), kHelicopterHeight);
+  }
+
+ private:
+  void Register(const char* name, std::shared_ptr<const Template> kind, float height) {
+    GetEngine().Commands().Register(
+        name,
+        [this, kind, height](const std::vector<std::string>& args, std::string& error) {
+          if (!args.empty()) {
+            error = "takes no arguments";
+            return false;
+          }
+          GameManager* gm = GameManager::Instance.Get();
+          GameObject* player = gm ? gm->ActivePlayer.Get() : nullptr;
+          if (!player) {
+            error = "no player";
+            return false;
+          }
+          const Transform& p = player->GetTransform();
+          Vec3 ahead = p.Forward();
+          ahead.y = 0.0f;
+          ahead = SqrLength(ahead) > 1e-6f ? Normalized(ahead) : Vec3(0.0f, 0.0f, 1.0f);
+          Vec3 at = p.Position() + ahead * kShowDistance;
+          if (height <= 0.0f) {
+            if (NavMeshSystem* nav = GetEngine().GetSystem<NavMeshSystem>())
+              if (auto on_mesh = nav->SamplePosition(at, 10.0f)) at = on_mesh->position;
+          } else {
+            at.y = p.Position().y + height;
+          }
+          GetEngine().Instantiate(*kind, at, LookRotation(-ahead));
+          return true;
+        },
+        Life());
+  }
+};
+
+}  // namespace
+
+namespace turrets {
+
+std::uint32_t TurretShotMask() { return (1u << kPlayerLayer) | (1u << kGroundLayer) | (1u << kBuildingsLayer); }
+
+}  // namespace turrets
+
+TurretMount TankMount() { return TurretMount{{0.0f, 1.45f, 3.0f}, {0.0f, 1.0f, 0.0f}, turrets::kTankRange}; }
+
+TurretMount HelicopterMount() {
+  return TurretMount{{0.0f, -0.6f, 3.0f}, Vec3(0.0f), turrets::kHelicopterRange};
+}
+
+void AttachTankTurret(Engine& /*engine*/, GameObject& tank, bool policeEnemy, const TurretMount& mount) {
+  EnemyTankAI& ai = tank.AddComponent<EnemyTankAI>();
+  AttachTurretGun(tank, mount, true, ai);
+  ai.GunHit = TurretShellHitTemplate();
+  ai.ShootDamage = turrets::kTankShootDamage;
+  ai.PoliceEnemy = policeEnemy;
+}
+
+void AttachHelicopterTurret(Engine& /*engine*/, GameObject& helicopter, bool policeEnemy, const TurretMount& mount) {
+  EnemyHelicopterAI& ai = helicopter.AddComponent<EnemyHelicopterAI>();
+  AttachTurretGun(helicopter, mount, false, ai);
+  ai.Missile = EnemyMissileTemplate();
+  ai.PoliceEnemy = policeEnemy;
+}
+
+std::shared_ptr<const Template> EnemyMissileTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"EnemyMissile", BuildEnemyMissile});
+  return t;
+}
+
+std::shared_ptr<const Template> PlainTankTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"EnemyTank", BuildPlainTank});
+  return t;
+}
+
+std::shared_ptr<const Template> PlainHelicopterTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"EnemyHelicopter", BuildPlainHelicopter});
+  return t;
+}
+
+void AddTurretShowCommands(Scene& scene) { scene.CreateObject("TurretShow").AddComponent<TurretShowCommands>(); }
+
+}  // namespace mc
