@@ -22,11 +22,9 @@ constexpr float kTurretReplanDistance = 0.5f;  // metres the player moves before
 constexpr float kTurretSnapDistance = 3.0f;    // a player this close to the mesh is chased to that point
 constexpr float kTurretReachBelow = 60.0f;     // else the mesh this near below the player (roofs, the air)
 
-// The body the volume belongs to: a limb or a wheel volume stands for the whole player.
-const GameObject& TurretBodyOf(const Collider& volume) {
-  const RigidBody* body = volume.AttachedRigidBody();
-  return body ? body->Owner() : volume.Owner();
-}
+// Where a turret aims: the middle of the player's volume, not the body's origin at its feet, which a ray
+// from above meets only after the ground in front of it.
+Vec3 TurretAimPoint(const Collider& volume) { return volume.GetTransform().TransformPoint(volume.Center()); }
 
 }  // namespace
 
@@ -134,7 +132,7 @@ void TurretAI::OnTriggerEnter(Collider& other) {
 void TurretAI::OnTriggerStay(Collider& other) {
   if (!Enabled() || !other.Owner().CompareTag("Player")) return;
   if (HearsEntryAndExit()) Touch(other);
-  Face(TurretBodyOf(other).GetTransform().Position());
+  Face(TurretAimPoint(other));
   Staying();
   CheckTarget();
   ResetWanted();
