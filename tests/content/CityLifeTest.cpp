@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "city/BossEnemyHealth.h"
 #include "city/CarArtificialIntelligence.h"
+#include "city/EnemyMissile.h"
+#include "city/FlyingTankHealth.h"
 #include "city/LifeSpawner.h"
 #include "city/MobInteractable.h"
 #include "city/PoliceCarAI.h"
@@ -14,6 +17,8 @@
 #include "city/WayPoint.h"
 #include "content/city/CityLife.h"
 #include "content/enemies/PoliceVehicles.h"
+#include "content/enemies/Turrets.h"
+#include "platform/nav/NavMeshSystem.h"
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -164,6 +169,34 @@ TEST(CityLifeTest, TheCityContentCarriesTheRoutesTagsAndStatesTheCodeLooksFor) {
   EXPECT_GE(tanks, 1);
   EXPECT_GE(helicopters, 1);
   EXPECT_EQ(CityLifeTestCount(game, "police"), static_cast<double>(police.size()));
+
+  // The flying enemies, the boss and the missile: the tags, names and animation strings the code uses.
+  ASSERT_FALSE(gm.FlyingEnemyPool.empty());
+  for (const Ref<GameObject>& ref : gm.FlyingEnemyPool) {
+    ASSERT_NE(ref.Get(), nullptr);
+    EXPECT_TRUE(ref.Get()->CompareTag("FlyingEnemy"));
+    EXPECT_FALSE(ref.Get()->ActiveSelf());
+    EXPECT_NE(ref.Get()->GetComponent<FlyingTankHealth>(), nullptr);
+  }
+  EXPECT_FALSE(gm.FlyingSpawnPoints.empty());
+  EXPECT_EQ(gm.DistanceToFlyingSpawnPoints.size(), gm.FlyingSpawnPoints.size());
+  GameObject* boss = game.Find("BossEnemy");
+  ASSERT_NE(boss, nullptr);
+  EXPECT_FALSE(boss->ActiveSelf()) << "waits for its quest";
+  EXPECT_TRUE(boss->CompareTag("BossEnemy"));
+  EXPECT_NE(boss->GetComponent<BossEnemyHealth>(), nullptr);
+  const Animator& boss_animator = *boss->GetComponent<Animator>();
+  for (const char* name : {"Speed", "Punch", "Angry"}) EXPECT_TRUE(boss_animator.HasParameter(name)) << name;
+  for (const char* state : {"Idle", "Walk", "Punch", "Angry"}) EXPECT_TRUE(boss_animator.HasState(0, state)) << state;
+  NavMeshSystem* nav = engine.GetSystem<NavMeshSystem>();
+  ASSERT_NE(nav, nullptr);
+  EXPECT_TRUE(nav->SamplePosition(boss->GetTransform().Position(), 2.0f).has_value()) << "stands on the mesh";
+  GameObject* locations = game.Find("BossEnemyLocations");
+  ASSERT_NE(locations, nullptr);
+  EXPECT_GE(locations->GetTransform().ChildCount(), 1);
+  GameObject& missile = engine.Instantiate(*EnemyMissileTemplate(), Vec3(0.0f, -100.0f, 0.0f), kIdentity);
+  EXPECT_NE(missile.GetComponent<EnemyMissile>(), nullptr);
+  engine.Destroy(missile);
 }
 
 }  // namespace
