@@ -44,7 +44,7 @@ class BossMotion : public Component {
   void OnStart() override {
     NpcBehaviour* ai = GetComponent<NpcBehaviour>();
     if (!ai) return;
-    ai->SetWaitBeforeNextAttack(kPunchClipLength * 0.5f);
+    ai->SetWaitBeforeNextAttack(kPunchClipLength);
     ai->attack_target = [this](GameObject& target, int damage) { Attack(target, damage); };
     ai->DamageEvent.Add(this, &BossMotion::Hurt);
     subscribed_ = RefOf(*ai);
@@ -275,8 +275,8 @@ Image& BuildBossHealthBar(GameObject& root) {
   RectTransform& frame_rect = frame.AddComponent<RectTransform>();
   frame_rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
   frame_rect.SetPivot({0.5f, 1.0f});
-  frame_rect.SetAnchoredPosition({0.0f, -120.0f});
-  frame_rect.SetSizeDelta({520.0f, 30.0f});
+  frame_rect.SetAnchoredPosition({0.0f, -165.0f});  // below the top row of buttons
+  frame_rect.SetSizeDelta({440.0f, 30.0f});
   frame.AddComponent<Image>().SetColor({0.05f, 0.05f, 0.08f, 0.8f});
   GameObject& fill = BossChild(frame, "BossHealthFill", Vec3(0.0f));
   RectTransform& fill_rect = fill.AddComponent<RectTransform>();

@@ -125,5 +125,19 @@ TEST(BossEnemyTest, ADirectProjectileHitIsOneBulletAndAPunchEventHurtsThePlayerW
   EXPECT_TRUE(effects.AngryEffect.Get()->ActiveSelf());
 }
 
+TEST(BossEnemyTest, TheRobotsRifleCostsTheBossAFireballHitPerShot) {
+  BossWorld world;
+  BossEnemyHealth& health = world.Show();
+  world.game.world.Step(30);
+  ASSERT_TRUE(world.game.Run("aim-nearest", {"BossEnemy"}));
+  world.game.world.StepSeconds(0.5);
+  world.game.engine().Input().SetButton("Fire1", true);
+  world.game.world.StepSeconds(0.2);
+  ASSERT_TRUE(world.game.Run("aim-nearest", {"BossEnemy"}));
+  world.game.world.StepSeconds(1.0);
+  world.game.engine().Input().SetButton("Fire1", false);
+  EXPECT_LE(health.currentHealth, boss::kStartingHealth - 2 * boss::kFireballDamage);
+}
+
 }  // namespace
 }  // namespace mc::test
