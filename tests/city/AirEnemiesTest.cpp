@@ -10,6 +10,7 @@
 #include "city/EnemyMissile.h"
 #include "city/EnemyTankAI.h"
 #include "city/FlyingTankHealth.h"
+#include "combat/ProjectileDamageRouting.h"
 #include "content/enemies/FlyingEnemies.h"
 #include "content/enemies/Turrets.h"
 #include "content/city/CityGenerator.h"
@@ -189,6 +190,24 @@ TEST(AirEnemiesTest, AFlyingEnemyShotDownFreesItsSlotCallsAReplacementAndIsPoole
                           [&](const Ref<GameObject>& o) { return o.Get() == &victim->Owner(); }),
             1);
   EXPECT_EQ(gm.EnemyKillCount, 0);
+}
+
+TEST(AirEnemiesTest, AProjectileCostsAFlyingEnemy25AndABlastItsWholeHealthWhicheverPartIsStruck) {
+  AirWorld world;
+  world.gm.PlayerInvincible = true;
+  world.gm.TransformRobotToFlyingCar();
+  world.game.world.StepSeconds(0.5);
+  ASSERT_EQ(world.gm.ActiveFlyingEnemies, 1);
+  GameObject& drone = world.game.engine().FindAll<FlyingTankHealth>().front()->Owner();
+  FlyingTankHealth& health = *drone.GetComponent<FlyingTankHealth>();
+  GameObject& shot = world.game.engine().CreateObject("TestShot");
+  ProjectileDamageRouting& routing = shot.AddComponent<ProjectileDamageRouting>();
+  routing.RouteNormalDamage(drone.GetTransform().Find("LeftWing")->Owner());
+  EXPECT_EQ(health.Health, flyingenemies::kHealth - ProjectileDamageRouting::kDirectHitDamage);
+  routing.RouteExplosionDamage(drone);
+  EXPECT_TRUE(health.IsDead);
+  EXPECT_EQ(world.gm.ActiveFlyingEnemies, 0);
+  EXPECT_EQ(world.gm.EnemyKillCount, 0) << "no kill is reported";
 }
 
 TEST(AirEnemiesTest, TheFlyingLaunchSkipsWithALogLineOnAnEmptyPoolOrAMismatchedDistanceArray) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "city/BossEnemyHealth.h"
 #include "city/CutMeshOnDeath.h"
 #include "city/EnemyHealth.h"
 #include "city/PoliceCarAI.h"
@@ -13,6 +14,7 @@
 #include "combat/KickCollider.h"
 #include "combat/SmashCollider.h"
 #include "core/GameManager.h"
+#include "platform/packages/NpcBehaviour.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -162,6 +164,19 @@ TEST_P(StrikeVolumePowerTest, AnEnemyWithBothHealthsTakesTheVolumesDamageOnItsEn
   scene.world.Step(3);
   EXPECT_FLOAT_EQ(Lost(health), kDamage);
   EXPECT_FLOAT_EQ(cut.maxHealth, 100.0f);
+}
+
+TEST_P(StrikeVolumePowerTest, TheBossTakesOneFireballHitOnItsFirstTouchWhicheverOfItsVolumesIsStruck) {
+  StrikeScene scene(GetParam());
+  GameObject& boss = scene.Target("BossEnemy", Vec3(1.0f, 0.0f, 0.0f));
+  boss.AddComponent<NpcBehaviour>().starting_health = 1000;
+  BossEnemyHealth& health = boss.AddComponent<BossEnemyHealth>();
+  // A second volume of the boss, also inside: one showing still strikes once.
+  GameObject& fist = scene.world.engine.CreateObject("BossFist", &boss.GetTransform());
+  fist.SetTag("BossEnemy");
+  fist.AddComponent<BoxCollider>(Vec3(0.5f));
+  scene.world.Step(4);
+  EXPECT_FLOAT_EQ(health.maxHealth - health.currentHealth, health.FireballDamage);
 }
 
 INSTANTIATE_TEST_SUITE_P(StrikeVolume, StrikeVolumePowerTest, ::testing::Values(kSmash, kEnergy),
