@@ -21,7 +21,7 @@ namespace boss {
 inline constexpr int kStartingHealth = 1000;
 inline constexpr float kBulletDamage = 10.0f;
 inline constexpr float kRopeDamage = 50.0f;
-inline constexpr float kFireballDamage = 100.0f;  // ten fireballs or power hits
+inline constexpr float kFireballDamage = 40.0f;  // 25 fireballs, power hits or rifle shots
 inline constexpr int kPunchDamage = 40;
 inline constexpr float kAttackDistance = 4.5f;    // metres
 inline constexpr float kHeight = 6.6f;

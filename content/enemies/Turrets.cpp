@@ -224,17 +224,19 @@ class TurretShowCommands : public Component {
  public:
   static constexpr float kShowDistance = 30.0f;
   static constexpr float kHelicopterHeight = 12.0f;
+  static constexpr float kShowAside = 10.0f;
 
   void OnCreate() override {
-    Register("tank-show", PlainTankTemplate(), 0.0f);
-    Register("helicopter-show", PlainHelicopterTemplate(), kHelicopterHeight);
+    // Off to either side of the line ahead, so the robot in front of the camera does not hide them.
+    Register("tank-show", PlainTankTemplate(), 0.0f, kShowAside);
+    Register("helicopter-show", PlainHelicopterTemplate(), kHelicopterHeight, -kShowAside);
   }
 
  private:
-  void Register(const char* name, std::shared_ptr<const Template> kind, float height) {
+  void Register(const char* name, std::shared_ptr<const Template> kind, float height, float aside) {
     GetEngine().Commands().Register(
         name,
-        [this, kind, height](const std::vector<std::string>& args, std::string& error) {
+        [this, kind, height, aside](const std::vector<std::string>& args, std::string& error) {
           if (!args.empty()) {
             error = "takes no arguments";
             return false;
@@ -249,14 +251,17 @@ class TurretShowCommands : public Component {
           Vec3 ahead = p.Forward();
           ahead.y = 0.0f;
           ahead = SqrLength(ahead) > 1e-6f ? Normalized(ahead) : Vec3(0.0f, 0.0f, 1.0f);
-          Vec3 at = p.Position() + ahead * kShowDistance;
+          const Vec3 right(ahead.z, 0.0f, -ahead.x);
+          Vec3 at = p.Position() + ahead * kShowDistance + right * aside;
           if (height <= 0.0f) {
             if (NavMeshSystem* nav = GetEngine().GetSystem<NavMeshSystem>())
               if (auto on_mesh = nav->SamplePosition(at, 10.0f)) at = on_mesh->position;
           } else {
             at.y = p.Position().y + height;
           }
-          GetEngine().Instantiate(*kind, at, LookRotation(-ahead));
+          Vec3 back = p.Position() - at;
+          back.y = 0.0f;
+          GetEngine().Instantiate(*kind, at, LookRotation(Normalized(back)));
           return true;
         },
         Life());

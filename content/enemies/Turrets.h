@@ -61,8 +61,8 @@ std::shared_ptr<const Template> EnemyMissileTemplate();
 std::shared_ptr<const Template> PlainTankTemplate();
 std::shared_ptr<const Template> PlainHelicopterTemplate();
 
-// Registers "tank-show" and "helicopter-show": one plain vehicle 30 m in front of the player (the
-// helicopter 12 m up), facing it.
+// Registers "tank-show" and "helicopter-show": one plain vehicle 30 m in front of the player and 10 m to the
+// right (the helicopter to the left and 12 m up), facing it.
 void AddTurretShowCommands(Scene& scene);
 
 }  // namespace mc

@@ -14,6 +14,9 @@
 namespace mc::test {
 namespace {
 
+// A boss of 1000 that ten fireballs beat.
+constexpr float kBossTestFireball = 100.0f;
+
 class BossWorld {
  public:
   BossWorld() : gm(game.Start()) {
@@ -63,10 +66,11 @@ TEST(BossEnemyTest, TenFireballsBeatABossOfAThousandAndTheDefeatIsReportedOnceWh
     SCOPED_TRACE(c.name);
     BossWorld world;
     BossEnemyHealth& health = world.Show();
+    health.FireballDamage = kBossTestFireball;
     NpcBehaviour& ai = *world.boss->GetComponent<NpcBehaviour>();
     for (int i = 1; i <= 9; ++i) {
       c.hit(health);
-      EXPECT_EQ(health.currentHealth, boss::kStartingHealth - i * boss::kFireballDamage);
+      EXPECT_EQ(health.currentHealth, boss::kStartingHealth - i * kBossTestFireball);
     }
     EXPECT_EQ(ai.CurrentHealth(), 100) << "the package AI takes the same damage";
     EXPECT_TRUE(world.boss->ActiveSelf());
@@ -89,6 +93,7 @@ TEST(BossEnemyTest, ABlastOverSeveralBossVolumesReportsOneDefeatAndABossWithoutP
     SCOPED_TRACE(pieces ? "with pieces" : "without pieces");
     BossWorld world;
     BossEnemyHealth& health = world.Show();
+    health.FireballDamage = kBossTestFireball;
     if (!pieces) health.meshToCut = {};
     for (int i = 0; i < 9; ++i) health.FireBallDemage();
     // One blast reaches the body and the head, two volumes tagged "BossEnemy", in the same step.
