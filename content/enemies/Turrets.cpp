@@ -138,18 +138,19 @@ void BuildEnemyMissile(GameObject& root) {
   Engine& engine = root.GetEngine();
   static const auto shell = TurretPaint("MissileShell", {0.35f, 0.37f, 0.4f, 1.0f});
   static const auto flame = TurretPaint("MissileFlame", {1.0f, 0.55f, 0.15f, 1.0f}, true);
-  GameObject& body = TurretShape(root, "MissileBody", PrimitiveType::Cylinder, Vec3(0.0f), {0.35f, 0.7f, 0.35f}, shell);
+  // Drawn larger than its body, so a missile reads in flight at a distance.
+  GameObject& body = TurretShape(root, "MissileBody", PrimitiveType::Cylinder, Vec3(0.0f), {0.55f, 1.0f, 0.55f}, shell);
   body.GetTransform().SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
-  TurretShape(root, "MissileTip", PrimitiveType::Sphere, {0.0f, 0.0f, 0.7f}, Vec3(0.36f), shell);
-  GameObject& exhaust = TurretShape(root, "MissileExhaust", PrimitiveType::Sphere, {0.0f, 0.0f, -0.75f}, Vec3(0.4f), flame);
+  TurretShape(root, "MissileTip", PrimitiveType::Sphere, {0.0f, 0.0f, 1.0f}, Vec3(0.56f), shell);
+  GameObject& exhaust = TurretShape(root, "MissileExhaust", PrimitiveType::Sphere, {0.0f, 0.0f, -1.05f}, Vec3(0.7f), flame);
   ParticleSystem& trail = exhaust.AddComponent<ParticleSystem>();
   ParticleSettings& s = trail.Settings();
   s.looping = true;
   s.play_on_enable = true;
   s.start_lifetime = 0.5f;
   s.start_speed = 0.5f;
-  s.start_size = 0.5f;
-  s.end_size = 1.2f;
+  s.start_size = 0.8f;
+  s.end_size = 2.0f;
   s.start_color = Vec4(0.85f, 0.85f, 0.85f, 0.7f);
   s.end_color = Vec4(0.6f, 0.6f, 0.6f, 0.0f);
   s.rate_over_time = 40.0f;
