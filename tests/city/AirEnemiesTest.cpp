@@ -235,6 +235,32 @@ TEST(AirEnemiesTest, TheFlyingLaunchSkipsWithALogLineOnAnEmptyPoolOrAMismatchedD
   }
 }
 
+TEST(AirEnemiesTest, ADueShotIntoTheEmptySkyIsSpentByATankButKeptByAHelicopter) {
+  struct Case {
+    const char* name;
+    bool helicopter;
+    bool kept;
+  };
+  const Case cases[] = {{"tank", false, false}, {"helicopter", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AirWorld world(FlatGround());
+    GameObject& vehicle = world.game.engine().CreateObject("TestTurret");
+    // Nose up: the ray meets nothing.
+    vehicle.GetTransform().SetPositionAndRotation({0.0f, 5.0f, 50.0f}, Euler(-90.0f, 0.0f, 0.0f));
+    if (c.helicopter)
+      AttachHelicopterTurret(world.game.engine(), vehicle, false);
+    else
+      AttachTankTurret(world.game.engine(), vehicle, false);
+    world.game.world.Step();
+    TurretAI& ai = *vehicle.GetComponent<TurretAI>();
+    ai.Shoot = true;
+    ai.CheckTarget();
+    EXPECT_EQ(ai.Shoot, c.kept);
+    EXPECT_TRUE(world.game.engine().FindAll<EnemyMissile>().empty());
+  }
+}
+
 TEST(AirEnemiesTest, SpawnPointChoiceIsTheSecondNearest) {
   struct Case {
     std::vector<float> distances;

@@ -9,6 +9,7 @@
 #include "combat/ProjectileDamageRouting.h"
 #include "content/enemies/Boss.h"
 #include "platform/packages/NpcBehaviour.h"
+#include "platform/physics/RigidBody.h"
 #include "tests/city/SoldierWorld.h"
 
 namespace mc::test {
@@ -128,6 +129,25 @@ TEST(BossEnemyTest, ADirectProjectileHitIsOneBulletAndAPunchEventHurtsThePlayerW
   EXPECT_FALSE(effects.AngryEffect.Get()->ActiveSelf());
   effects.ShowAngryEffect();
   EXPECT_TRUE(effects.AngryEffect.Get()->ActiveSelf());
+}
+
+TEST(BossEnemyTest, ARopeHitStunsTheBossForThreeSeconds) {
+  BossWorld world;
+  BossEnemyHealth& health = world.Show();
+  NavMeshAgent& agent = *world.boss->GetComponent<NavMeshAgent>();
+  NpcBehaviour& ai = *world.boss->GetComponent<NpcBehaviour>();
+  RigidBody& body = *world.boss->GetComponent<RigidBody>();
+  health.TakeDamage(BossDamageType::Rope);
+  EXPECT_EQ(health.currentHealth, boss::kStartingHealth - boss::kRopeDamage);
+  EXPECT_FALSE(agent.Enabled());
+  EXPECT_FALSE(ai.Enabled());
+  EXPECT_FALSE(body.IsKinematic());
+  world.game.world.StepSeconds(2.8);
+  EXPECT_FALSE(ai.Enabled());
+  world.game.world.StepSeconds(0.4);
+  EXPECT_TRUE(agent.Enabled());
+  EXPECT_TRUE(ai.Enabled());
+  EXPECT_TRUE(body.IsKinematic());
 }
 
 TEST(BossEnemyTest, TheRobotsRifleCostsTheBossAFireballHitPerShot) {
