@@ -59,13 +59,16 @@ void TurretAI::Chase(NavMeshAgent& agent) {
   const bool lost = !agent.HasPath() && !agent.PathPending();
   // A path search per frame per vehicle is wasted while the player stands still.
   if (has_planned_ && !lost && Distance(target, planned_for_) < kTurretReplanDistance) return;
-  if (agent.IsOnNavMesh() && agent.SetDestination(ChasePoint(target, agent.GetTransform().Position()))) {
+  if (!agent.IsOnNavMesh()) {
+    // Once per stretch off the mesh: a vehicle stuck there would otherwise log every frame.
+    if (navmesh_failures_++ == 0) GetLog().Error("NOT ON NAVMESH");
+    return;
+  }
+  navmesh_failures_ = 0;
+  // A player high in the air has no street below within reach; the chase waits until there is one.
+  if (agent.SetDestination(ChasePoint(target, agent.GetTransform().Position()))) {
     has_planned_ = true;
     planned_for_ = target;
-    navmesh_failures_ = 0;
-  } else if (navmesh_failures_++ == 0) {
-    // Once per run of failures: a vehicle stuck off the mesh would otherwise log every frame.
-    GetLog().Error("NOT ON NAVMESH");
   }
 }
 

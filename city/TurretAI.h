@@ -98,7 +98,7 @@ class TurretAI : public Component {
   TurretTraits traits_;
   std::vector<TurretContact> players_inside_;
   bool has_planned_ = false;
-  int navmesh_failures_ = 0;  // failed requests in a row; the first is logged
+  int navmesh_failures_ = 0;  // frames off the mesh in a row; the first is logged
   Vec3 planned_for_{0.0f};
 };
 

@@ -80,6 +80,8 @@ TEST(AirEnemiesTest, ATankFiresOncePerHundredFramesAndOnlyWhenItsShellMeetsThePl
     EXPECT_EQ(static_cast<int>(hurt.size()), c.shots);
     for (size_t i = 1; i < hurt.size(); ++i) EXPECT_EQ(hurt[i] - hurt[i - 1], TurretAI::kShotFrames);
     EXPECT_EQ(world.gm.Health, 1000 - c.shots * turrets::kTankShootDamage);
+    // Off any mesh the chase says so once, not every frame.
+    EXPECT_EQ(world.game.world.log.Count("NOT ON NAVMESH"), c.nav_ground ? 0 : 1);
   }
 }
 
