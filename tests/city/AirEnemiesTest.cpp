@@ -14,6 +14,8 @@
 #include "content/enemies/FlyingEnemies.h"
 #include "content/enemies/Turrets.h"
 #include "content/city/CityGenerator.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/runtime/Template.h"
 #include "tests/city/SoldierWorld.h"
@@ -261,6 +263,36 @@ TEST(AirEnemiesTest, ADueShotIntoTheEmptySkyIsSpentByATankButKeptByAHelicopter) 
     EXPECT_EQ(ai.Shoot, c.kept);
     EXPECT_TRUE(world.game.engine().FindAll<EnemyMissile>().empty());
   }
+}
+
+TEST(AirEnemiesTest, ADragonPlaysAttackWheneverItsRayMeetsSomethingAndABotHasAShotDueWhenEnabled) {
+  AirWorld world(FlatGround());
+  auto controller = AnimatorController::Create("TestDragon");
+  AnimatorControllerLayer& base = controller->AddLayer("Base");
+  base.AddState("Idle", AnimationClip::Create("TestDragonIdle", 1.0f, true));
+  base.AddState("Attack", AnimationClip::Create("TestDragonAttack", 1.0f, false));
+  GameObject& dragon = world.game.engine().CreateObject("TestDragon");
+  dragon.GetTransform().SetPositionAndRotation({0.0f, 3.0f, 50.0f}, kIdentity);  // facing +z, away from the player
+  dragon.AddComponent<Animator>(controller);
+  EnemyHelicopterAI& ai = dragon.AddComponent<EnemyHelicopterAI>();
+  ai.isDragon = true;
+  AttachTurretGun(dragon, HelicopterMount(), false, ai);
+  world.Wall({0.0f, 3.0f, 60.0f}, {10.0f, 10.0f, 1.0f});
+  world.game.world.Step(2);
+  ai.Shoot = true;
+  ai.CheckTarget();
+  world.game.world.Step();
+  const AnimatorStateInfo state = dragon.GetComponent<Animator>()->GetCurrentStateInfo(0);
+  EXPECT_EQ(std::string(state.name), "Attack");
+  EXPECT_FALSE(ai.Shoot) << "spent on the wall";
+  EXPECT_TRUE(world.game.engine().FindAll<EnemyMissile>().empty()) << "no missile at a wall";
+
+  GameObject& bot = world.game.engine().CreateObject("TestBot");
+  EnemyHelicopterAI& bot_ai = bot.AddComponent<EnemyHelicopterAI>();
+  bot_ai.isBot = true;
+  bot.SetActive(false);
+  bot.SetActive(true);
+  EXPECT_TRUE(bot_ai.Shoot);
 }
 
 TEST(AirEnemiesTest, SpawnPointChoiceIsTheSecondNearest) {
