@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "city/EnemyHealth.h"
+#include "city/PoliceCarHealth.h"
 #include "core/GameManager.h"
 #include "frontend/SoundManager.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -42,7 +44,7 @@ bool TurretAI::CountdownRuns() const {
 }
 
 void TurretAI::OnUpdate() {
-  if (NavMeshAgent* agent = Agent(); agent && agent->Enabled()) Chase(*agent);
+  if (NavMeshAgent* agent = Agent(); agent && agent->Enabled() && chaseWithAgent) Chase(*agent);
   if (!CountdownRuns()) return;
   // Counted in rendered frames, as the turrets always were: a faster frame rate fires faster.
   if (--ShootFrames <= 0) {
@@ -120,7 +122,14 @@ void TurretAI::Engaged() {
 }
 
 void TurretAI::Disengaged() {
+  if (VehicleDead()) return;
   if (NavMeshAgent* agent = Agent()) agent->SetEnabled(true);
+}
+
+bool TurretAI::VehicleDead() const {
+  if (const PoliceCarHealth* police = GetComponent<PoliceCarHealth>(); police && police->IsDead) return true;
+  const EnemyHealth* health = GetComponent<EnemyHealth>();
+  return health && health->Dead;
 }
 
 // Contacts reach a switched-off component too; a wrecked or stood-down turret must not react to them.
@@ -149,7 +158,7 @@ void TurretAI::OnTriggerExit(Collider& other) {
 }
 
 void TurretAI::Face(const Vec3& player) {
-  Transform& me = GetTransform();
+  Transform& me = aimPivot ? *aimPivot.Get() : GetTransform();
   Vec3 at = player;
   if (traits_.flat_facing) at.y = me.Position().y;
   if (SqrLength(at - me.Position()) > 1e-6f) me.LookAt(at);
@@ -161,7 +170,7 @@ bool TurretAI::HitIsPlayer() const {
 }
 
 void TurretAI::CheckTarget() {
-  if (!Shoot) return;
+  if (!Shoot || VehicleDead()) return;
   GameObject* spawner = GunBulletSpawner.Get();
   PhysicsWorld* physics = PhysicsWorld::Of(GetEngine());
   if (!spawner || !physics) {

@@ -16,6 +16,7 @@ namespace mc {
 
 class Collider;
 class GameObject;
+class Transform;
 class LineRenderer;
 class NavMeshAgent;
 struct Template;
@@ -46,6 +47,10 @@ class TurretAI : public Component {
   std::uint32_t layerMask = 0;  // what the ray can strike; only a "Player"-tagged hit is a hit
   RaycastHit hit;
   bool PoliceEnemy = false;  // reports contact to the wanted-level timer
+  // The part that turns to the player (a helicopter's airframe above its agent); none: the object itself.
+  Ref<Transform> aimPivot;
+  // False when another component of the vehicle drives its agent after the player.
+  bool chaseWithAgent = true;
 
   void OnCreate() override;
   void OnEnable() override;
@@ -79,6 +84,8 @@ class TurretAI : public Component {
 
   void ResetWanted() const;
   NavMeshAgent* Agent() const;
+  // A wrecked vehicle (its health class says so) neither fires nor chases again when its volume goes off.
+  bool VehicleDead() const;
 
  private:
   void Chase(NavMeshAgent& agent);

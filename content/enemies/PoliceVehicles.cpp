@@ -9,11 +9,14 @@
 
 #include "city/EnemyAIPre.h"
 #include "city/EnemyHealth.h"
+#include "city/EnemyHelicopterAI.h"
+#include "city/EnemyTankAI.h"
 #include "city/PoliceCarAI.h"
 #include "city/PoliceCarHealth.h"
 #include "city/Rotator.h"
 #include "content/city/CityGenerator.h"
 #include "content/enemies/Soldier.h"
+#include "content/enemies/Turrets.h"
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -483,6 +486,14 @@ GameObject& BuildPoliceTank(Scene& scene, const Vec3& position, const Quat& rota
   health.PoolNumber = 2;
   health.EnemyRangeSphere = range.GetRef();
   PoliceDamageEffects(root, {0.0f, 2.4f, 0.0f}, health);
+  // The gun fires from the turret's muzzle once the player is inside the range sphere; the chase above
+  // keeps driving the agent.
+  TurretMount mount = TankMount();
+  mount.range_path = "EnemyRangeSphere";
+  mount.muzzle_path = "Turret/GunBulletSpawner";
+  mount.chase = false;
+  AttachTankTurret(scene.GetEngine(), root, true, mount);
+  health.TankAI = RefOf(*root.GetComponent<EnemyTankAI>());
   root.SetActive(true);
   return root;
 }
@@ -530,6 +541,14 @@ GameObject& BuildPoliceHelicopter(Scene& scene, const Vec3& position, const Quat
   health.HeliCopterRotator = RefOf(spinner);
   health.EnemyRangeSphere = range.GetRef();
   PoliceDamageEffects(airframe, {0.0f, 1.0f, -1.0f}, health);
+  // The airframe turns to the player and launches from below its nose, clear of the body's own volume.
+  TurretMount mount = HelicopterMount();
+  mount.range_path = "Airframe/EnemyRangeSphere";
+  mount.aim_path = "Airframe";
+  mount.muzzle = Vec3(0.0f, -1.6f, 5.0f);
+  mount.chase = false;
+  AttachHelicopterTurret(scene.GetEngine(), root, true, mount);
+  health.HelicopterAI = RefOf(*root.GetComponent<EnemyHelicopterAI>());
   root.SetActive(true);
   return root;
 }

@@ -94,11 +94,23 @@ RigidBody& TurretBodyOf(GameObject& vehicle) {
 GameObject& AttachTurretGun(GameObject& vehicle, const TurretMount& mount, bool tracer, TurretAI& ai) {
   Engine& engine = vehicle.GetEngine();
   TurretBodyOf(vehicle);
-  GameObject& range = TurretChild(vehicle, "TurretRange", mount.range_centre);
-  range.SetLayer(soldier::kSenseLayer);  // meets only the player's bodies
-  range.AddComponent<SphereCollider>(mount.range).SetTrigger(true);
+  ai.chaseWithAgent = mount.chase;
+  Transform* pivot = mount.aim_path.empty() ? nullptr : vehicle.GetTransform().Find(mount.aim_path);
+  if (!mount.aim_path.empty() && !pivot)
+    engine.GetLog().Warning("Turret: " + vehicle.Name() + " has no " + mount.aim_path + "; the body turns instead");
+  if (pivot) ai.aimPivot = Ref<Transform>(pivot, pivot->Owner().Life());
+  GameObject& holder = pivot ? pivot->Owner() : vehicle;
 
-  GameObject& spawner = TurretChild(vehicle, "GunBulletSpawner", mount.muzzle);
+  // One range volume only: the turret hears every trigger of its body, so a second would confuse its count.
+  Transform* range = mount.range_path.empty() ? nullptr : vehicle.GetTransform().Find(mount.range_path);
+  if (!range) {
+    GameObject& own = TurretChild(holder, "TurretRange", mount.range_centre);
+    own.SetLayer(soldier::kSenseLayer);  // meets only the player's bodies
+    own.AddComponent<SphereCollider>(mount.range).SetTrigger(true);
+  }
+
+  Transform* muzzle_at = mount.muzzle_path.empty() ? nullptr : vehicle.GetTransform().Find(mount.muzzle_path);
+  GameObject& spawner = muzzle_at ? muzzle_at->Owner() : TurretChild(holder, "GunBulletSpawner", mount.muzzle);
   GameObject& flash = TurretChild(spawner, "GunMuzzle", Vec3(0.0f));
   flash.GetTransform().SetLocalScale(Vec3(0.5f));
   flash.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Sphere), TurretFlashMaterial());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/math/Math.h"
 
@@ -18,10 +19,10 @@ struct Template;
 
 namespace turrets {
 
-inline constexpr int kTankShootDamage = 30;
+inline constexpr int kTankShootDamage = 12;
 inline constexpr float kTankRange = 40.0f;        // metres: the trigger volume's radius
 inline constexpr float kHelicopterRange = 60.0f;
-inline constexpr int kMissileDamage = 80;
+inline constexpr int kMissileDamage = 20;
 inline constexpr float kMissileSpeed = 40.0f;     // launch impulse per kilogram: metres per second
 inline constexpr float kMissileMass = 5.0f;
 inline constexpr float kMissileLifetime = 6.0f;   // seconds; 240 m at full speed
@@ -36,6 +37,11 @@ struct TurretMount {
   Vec3 muzzle{0.0f, 1.4f, 3.4f};
   Vec3 range_centre{0.0f, 1.0f, 0.0f};
   float range = turrets::kTankRange;
+  // Parts the body already has, by path under it (empty: the turret makes its own): the trigger volume that
+  // finds the player, the muzzle, and the part that turns to the player (the muzzle and a range volume of
+  // the turret's own then sit under it, at the offsets above).
+  std::string range_path, muzzle_path, aim_path;
+  bool chase = true;  // false: another component of the body drives its agent
 };
 
 TurretMount TankMount();

@@ -10,8 +10,10 @@
 #include "city/EnemyMissile.h"
 #include "city/EnemyTankAI.h"
 #include "city/FlyingTankHealth.h"
+#include "city/PoliceCarHealth.h"
 #include "combat/ProjectileDamageRouting.h"
 #include "content/enemies/FlyingEnemies.h"
+#include "content/enemies/PoliceVehicles.h"
 #include "content/enemies/Turrets.h"
 #include "content/city/CityGenerator.h"
 #include "platform/anim/Animator.h"
@@ -293,6 +295,19 @@ TEST(AirEnemiesTest, ADragonPlaysAttackWheneverItsRayMeetsSomethingAndABotHasASh
   bot.SetActive(false);
   bot.SetActive(true);
   EXPECT_TRUE(bot_ai.Shoot);
+}
+
+TEST(AirEnemiesTest, APoliceTankFiresFromItsTurretAndItsWreckNeitherFiresNorChasesAgain) {
+  AirWorld world;
+  const Vec3 at{0.0f, 0.0f, 16.0f};
+  GameObject& tank = BuildPoliceTank(*world.game.engine().ActiveScene(), at, LookRotation(Vec3(0.0f, 0.0f, -1.0f)));
+  const std::vector<int> alive = world.HurtFrames(260);
+  EXPECT_EQ(static_cast<int>(alive.size()), 2) << "shells at 100 and 200 frames";
+  PoliceCarHealth& health = *tank.GetComponent<PoliceCarHealth>();
+  health.DealDamage(health.Health);
+  ASSERT_TRUE(health.IsDead);
+  EXPECT_TRUE(world.HurtFrames(150).empty());
+  EXPECT_FALSE(tank.GetComponent<NavMeshAgent>()->Enabled()) << "the wreck stays where it lies";
 }
 
 TEST(AirEnemiesTest, SpawnPointChoiceIsTheSecondNearest) {

@@ -7,7 +7,9 @@
 
 #include "city/BossEnemyHealth.h"
 #include "city/CarArtificialIntelligence.h"
+#include "city/EnemyHelicopterAI.h"
 #include "city/EnemyMissile.h"
+#include "city/EnemyTankAI.h"
 #include "city/FlyingTankHealth.h"
 #include "city/LifeSpawner.h"
 #include "city/MobInteractable.h"
@@ -169,6 +171,25 @@ TEST(CityLifeTest, TheCityContentCarriesTheRoutesTagsAndStatesTheCodeLooksFor) {
   EXPECT_GE(tanks, 1);
   EXPECT_GE(helicopters, 1);
   EXPECT_EQ(CityLifeTestCount(game, "police"), static_cast<double>(police.size()));
+
+  // The police tanks and helicopters carry their guns, switched with the vehicle's life.
+  for (GameObject* vehicle : police) {
+    const PoliceCarHealth& health = *vehicle->GetComponent<PoliceCarHealth>();
+    if (health.TankCar) {
+      const EnemyTankAI* gun = vehicle->GetComponent<EnemyTankAI>();
+      ASSERT_NE(gun, nullptr) << vehicle->Name();
+      EXPECT_EQ(health.TankAI.Get(), gun);
+      EXPECT_TRUE(gun->PoliceEnemy);
+      EXPECT_NE(gun->GunBulletSpawner.Get(), nullptr);
+    }
+    if (health.Helicopter) {
+      const EnemyHelicopterAI* launcher = vehicle->GetComponent<EnemyHelicopterAI>();
+      ASSERT_NE(launcher, nullptr) << vehicle->Name();
+      EXPECT_EQ(health.HelicopterAI.Get(), launcher);
+      EXPECT_TRUE(launcher->Missile != nullptr);
+      EXPECT_NE(launcher->aimPivot.Get(), nullptr) << "the airframe turns";
+    }
+  }
 
   // The flying enemies, the boss and the missile: the tags, names and animation strings the code uses.
   ASSERT_FALSE(gm.FlyingEnemyPool.empty());
