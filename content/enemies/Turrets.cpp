@@ -289,10 +289,19 @@ std::uint32_t TurretShotMask() { return (1u << kPlayerLayer) | (1u << kGroundLay
 
 }  // namespace turrets
 
-TurretMount TankMount() { return TurretMount{{0.0f, 1.45f, 3.0f}, {0.0f, 1.0f, 0.0f}, turrets::kTankRange}; }
+TurretMount TankMount() {
+  TurretMount mount;
+  mount.muzzle = {0.0f, 1.45f, 3.0f};
+  mount.range = turrets::kTankRange;
+  return mount;
+}
 
 TurretMount HelicopterMount() {
-  return TurretMount{{0.0f, -0.6f, 3.0f}, Vec3(0.0f), turrets::kHelicopterRange};
+  TurretMount mount;
+  mount.muzzle = {0.0f, -0.6f, 3.0f};
+  mount.range_centre = Vec3(0.0f);
+  mount.range = turrets::kHelicopterRange;
+  return mount;
 }
 
 void AttachTankTurret(Engine& /*engine*/, GameObject& tank, bool policeEnemy, const TurretMount& mount) {
