@@ -5,6 +5,7 @@
 #include <string>
 
 #include "city/CharacterNavigationController.h"
+#include "city/CivilianAI.h"
 #include "city/MobInteractable.h"
 #include "city/Resetter.h"
 #include "city/WayPoint.h"
@@ -163,6 +164,10 @@ Sequence LifeSpawner::Recreate() {
       if (CharacterNavigationController* mover = member->GetComponent<CharacterNavigationController>()) {
         mover->Destination = at;
         mover->ReachedDestination = true;
+      }
+      if (CivilianAI* walker = member->GetComponent<CivilianAI>()) {
+        walker->Destination = at;
+        walker->ReachedDestination = true;
       }
       if (Resetter* resetter = member->GetComponent<Resetter>()) resetter->ResetToOriginalState();
       member->SetActive(true);

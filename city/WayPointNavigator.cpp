@@ -4,6 +4,7 @@
 #include <string>
 
 #include "city/CharacterNavigationController.h"
+#include "city/CivilianAI.h"
 #include "city/WayPoint.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
@@ -12,17 +13,34 @@
 namespace mc {
 
 void WayPointNavigator::OnCreate() {
-  if (!HumanNavigator)
-    if (CharacterNavigationController* mover = GetComponent<CharacterNavigationController>()) Controller = RefOf(*mover);
+  if (HumanNavigator) {
+    if (CivilianAI* walker = GetComponent<CivilianAI>()) HumanAIAgent = RefOf(*walker);
+  } else if (CharacterNavigationController* mover = GetComponent<CharacterNavigationController>()) {
+    Controller = RefOf(*mover);
+  }
+}
+
+bool WayPointNavigator::MoverReached() const {
+  if (HumanNavigator) {
+    const CivilianAI* walker = HumanAIAgent.Get();
+    return walker && walker->ReachedDestination;
+  }
+  const CharacterNavigationController* mover = Controller.Get();
+  return mover && mover->ReachedDestination;
+}
+
+void WayPointNavigator::SendMover(const WayPoint& point) {
+  if (HumanNavigator) {
+    if (CivilianAI* walker = HumanAIAgent.Get()) walker->SetDestination(point.GetPosition());
+  } else if (CharacterNavigationController* mover = Controller.Get()) {
+    mover->SetDestination(point.GetPosition());
+  }
 }
 
 void WayPointNavigator::OnStart() { UpdateDirection(); }
 
 void WayPointNavigator::UpdateDirection() {
-  CharacterNavigationController* mover = Controller.Get();
-  WayPoint* point = CurrentWayPoint.Get();
-  if (!mover || !point) return;
-  mover->SetDestination(point->GetPosition());
+  if (WayPoint* point = CurrentWayPoint.Get()) SendMover(*point);
 }
 
 void WayPointNavigator::WarnOnce(const char* what) {
@@ -32,9 +50,8 @@ void WayPointNavigator::WarnOnce(const char* what) {
 }
 
 void WayPointNavigator::OnUpdate() {
-  CharacterNavigationController* mover = Controller.Get();
   WayPoint* point = CurrentWayPoint.Get();
-  if (!mover || !point || !mover->ReachedDestination) return;
+  if (!point || !MoverReached()) return;
   if (ShouldBranch) {
     const int count = static_cast<int>(point->Branches.size());
     if (count == 0) {
@@ -57,7 +74,7 @@ void WayPointNavigator::OnUpdate() {
     return;
   }
   CurrentWayPoint = RefOf(*next);
-  mover->SetDestination(next->GetPosition());
+  SendMover(*next);
 }
 
 }  // namespace mc

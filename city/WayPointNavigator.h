@@ -10,15 +10,16 @@
 namespace mc {
 
 class CharacterNavigationController;
+class CivilianAI;
 class WayPoint;
 
 class WayPointNavigator : public Component {
  public:
-  Ref<CharacterNavigationController> Controller;  // fetched on creation
+  Ref<CharacterNavigationController> Controller;  // fetched on creation when HumanNavigator is false
   Ref<WayPoint> CurrentWayPoint;
   bool ShouldBranch = false;
-  // Navigation-agent civilians are not part of the city's population: the kinematic mover is always used.
-  bool HumanNavigator = false;
+  Ref<CivilianAI> HumanAIAgent;  // fetched on creation when HumanNavigator is true
+  bool HumanNavigator = false;   // drives a navigation-agent civilian instead of the kinematic mover
   std::int32_t Direction = 0;  // 0: NextWayPoint, 1: PreviousWayPoint, other: stay
 
   void OnCreate() override;
@@ -30,6 +31,8 @@ class WayPointNavigator : public Component {
 
  private:
   void WarnOnce(const char* what);
+  bool MoverReached() const;
+  void SendMover(const WayPoint& point);
   bool warned_ = false;
 };
 

@@ -63,6 +63,8 @@ void RegisterCityLifeLayers(Scene& scene);
 // kinds (colours and sizes; some hostile). Shared by every engine.
 const std::vector<std::shared_ptr<const Template>>& PedestrianTemplates();
 std::shared_ptr<const Template> HostilePedestrianTemplate();
+// A pedestrian on a navigation agent (CivilianAI) that a bump throws into a rag-doll until it gets up.
+std::shared_ptr<const Template> StrollerTemplate();
 const std::vector<std::shared_ptr<const Template>>& TrafficCarTemplates();
 std::shared_ptr<const Template> ParkedCarTemplate();
 // The traffic robot: a brawler built like a big boxy fighter, inactive until a hostile car turns into it.

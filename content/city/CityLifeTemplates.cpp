@@ -7,6 +7,7 @@
 
 #include "city/CarArtificialIntelligence.h"
 #include "city/CharacterNavigationController.h"
+#include "city/CivilianAI.h"
 #include "city/CivilianHealth.h"
 #include "combat/ShowAimTarget.h"
 #include "city/CutMeshOnDeath.h"
@@ -18,6 +19,7 @@
 #include "city/TrafficCarHealth.h"
 #include "city/WayPointNavigator.h"
 #include "combat/CharacterHitDetector.h"
+#include "combat/HitDetectorCivilian.h"
 #include "content/city/CityLife.h"
 #include "content/enemies/DeathDollPush.h"
 #include "content/enemies/Soldier.h"
@@ -401,6 +403,103 @@ void BuildPedestrian(GameObject& root, const PedestrianLook& look, bool hostile)
   root.AddComponent<Resetter>();
 }
 
+// The walker on a navigation agent: knocked into a rag-doll whose three parts match the figure's three
+// direct children (legs and spine), it gets up where the rag-doll came to rest.
+GameObject& BuildStrollerRagDoll(GameObject& root, const PedestrianLook& look) {
+  GameObject& doll = LifeChild(PedestrianDollHolder(root), "RagDoll", Vec3(0.0f));
+  doll.SetLayer(soldier::kEnemyLayer);
+  doll.GetTransform().SetLocalScale(Vec3(look.height));
+  const auto shirt = LifePaint(std::string(look.name) + " RagShirt", look.shirt);
+  const auto legs = LifePaint(std::string(look.name) + " RagLegs", look.legs);
+  const auto skin = LifePaint(std::string(look.name) + " RagSkin", look.skin);
+  // Same names and pivots as the figure's bones, each a body of its own.
+  struct StrollerBone {
+    const char* name;
+    Vec3 pivot, centre, size;
+    float mass;
+    const std::shared_ptr<Material>* material;
+  };
+  const StrollerBone bones[] = {
+      {"LeftLeg", {-0.11f, 0.9f, 0.0f}, {0.0f, -0.43f, 0.0f}, {0.15f, 0.86f, 0.17f}, 9.0f, &legs},
+      {"RightLeg", {0.11f, 0.9f, 0.0f}, {0.0f, -0.43f, 0.0f}, {0.15f, 0.86f, 0.17f}, 9.0f, &legs},
+      {"Spine", {0.0f, 0.9f, 0.0f}, {0.0f, 0.3f, 0.0f}, {0.42f, 0.6f, 0.24f}, 30.0f, &shirt},
+  };
+  for (const StrollerBone& bone : bones) {
+    GameObject& part = LifeChild(doll, bone.name, bone.pivot);
+    RigidBody& body = part.AddComponent<RigidBody>();
+    body.SetMass(bone.mass);
+    body.SetAngularDrag(0.6f);
+    part.AddComponent<BoxCollider>(bone.size).SetCenter(bone.centre);
+    LifePart(part, "RagPart", PrimitiveType::Box, bone.centre, bone.size, *bone.material);
+    if (std::string(bone.name) == "Spine")
+      LifePart(part, "RagHead", PrimitiveType::Sphere, {0.0f, 0.78f, 0.0f}, Vec3(0.26f), skin);
+  }
+  doll.SetActive(false);
+  return doll;
+}
+
+void BuildStroller(GameObject& root, const PedestrianLook& look) {
+  Engine& engine = root.GetEngine();
+  Random& random = engine.GetRandom();
+  root.SetTag("NPC");
+  root.SetLayer(kNpcLayer);
+  RigidBody& rigid = root.AddComponent<RigidBody>();
+  rigid.SetMass(70.0f);
+  rigid.SetKinematic(true);
+  rigid.SetUseGravity(false);
+  rigid.SetDrag(4.0f);
+  rigid.SetConstraints(BodyConstraints::FreezeRotationX | BodyConstraints::FreezeRotationZ);
+  CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>(0.32f, 1.75f * look.height);
+  capsule.SetCenter({0.0f, 0.875f * look.height, 0.0f});
+
+  GameObject& body = LifeChild(root, "Body", Vec3(0.0f));
+  body.GetTransform().SetLocalScale(Vec3(look.height));
+  BuildPedestrianFigure(body, look);
+  // The torso feels the robot's first knock (a body of its own, so the contact reaches it).
+  if (Transform* torso = body.GetTransform().Find("Spine/Torso")) {
+    torso->Owner().AddComponent<RigidBody>().SetKinematic(true);
+    torso->Owner().AddComponent<BoxCollider>(Vec3(1.0f));
+  }
+  root.AddComponent<AimTarget>();
+  GameObject& sense = LifeChild(root, "Awareness", {0.0f, 0.9f, 0.0f});
+  sense.SetLayer(kNpcSenseLayer);
+  sense.AddComponent<SphereCollider>(2.2f).SetTrigger(true);
+
+  GameObject& rag = BuildStrollerRagDoll(root, look);
+  GameObject& doll = BuildPedestrianDoll(root, look);
+  GameObject& body_double = BuildPedestrianBodyDouble(root, look);
+
+  Animator& animator = root.AddComponent<Animator>(PedestrianController());
+  NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
+  agent.speed = kPedestrianSpeed * random.Range(0.85f, 1.15f);
+  agent.angular_speed = 300.0f;
+  agent.acceleration = 6.0f;
+  agent.stopping_distance = 0.2f;
+  agent.radius = 0.3f;
+  agent.height = 1.75f;
+  CivilianAI& ai = root.AddComponent<CivilianAI>();
+  ai.AnimationController = RefOf(animator);
+  ai.StopDistance = 0.8f;
+  ai.CharacterModel = body.GetRef();
+  ai.RagDoll = rag.GetRef();
+  ai.WakeUpTime = 3.0f;
+  WayPointNavigator& navigator = root.AddComponent<WayPointNavigator>();
+  navigator.HumanNavigator = true;
+  navigator.Direction = random.Range(0, 2);
+
+  CivilianHealth& health = root.AddComponent<CivilianHealth>();
+  health.Health = kPedestrianHealth;
+  health.LifeValue = 1;
+  health.CharacterRenderer = body.GetRef();
+  health.DeathDoll = doll.GetRef();
+  health.BodyDouble = body_double.GetRef();
+  health.IsFemale = look.female;
+  HitDetectorCivilian& stagger = root.AddComponent<HitDetectorCivilian>();
+  if (Transform* torso = body.GetTransform().Find("Spine/Torso"))
+    torso->Owner().AddComponent<CivilianHitDetection>().hitDetector = RefOf(stagger);
+  root.AddComponent<Resetter>();
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Cars. Built at 4/3 of their size: a re-created car is scaled to 0.75, so every car is, from the start.
 
@@ -599,8 +698,9 @@ std::vector<std::shared_ptr<const Template>> MakePedestrianTemplates() {
     out.push_back(std::make_shared<const Template>(
         Template{look.name, [chosen](GameObject& root) { BuildPedestrian(root, *chosen, false); }}));
   }
-  // One kind in seven carries a gun and turns on the player when bumped.
+  // One kind in eight carries a gun and turns on the player when bumped; one walks on a navigation agent.
   out.push_back(HostilePedestrianTemplate());
+  out.push_back(StrollerTemplate());
   return out;
 }
 
@@ -626,6 +726,15 @@ std::shared_ptr<const Template> HostilePedestrianTemplate() {
     static const PedestrianLook look{"Pedestrian Hostile", {0.12f, 0.12f, 0.12f, 1}, {0.2f, 0.22f, 0.35f, 1},
                                      {0.75f, 0.58f, 0.45f, 1}, {0.1f, 0.08f, 0.06f, 1}, false, 1.02f};
     BuildPedestrian(root, look, true);
+  }});
+  return t;
+}
+
+std::shared_ptr<const Template> StrollerTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"Pedestrian Stroller", [](GameObject& root) {
+    static const PedestrianLook look{"Pedestrian Stroller", {0.95f, 0.45f, 0.15f, 1}, {0.18f, 0.25f, 0.40f, 1},
+                                     {0.70f, 0.52f, 0.40f, 1}, {0.25f, 0.15f, 0.08f, 1}, false, 1.0f};
+    BuildStroller(root, look);
   }});
   return t;
 }
