@@ -144,6 +144,57 @@ void CityLifeBranch(std::vector<CityLifeRoute>& rings, const std::vector<int>& i
   }
 }
 
+// One straight run of a lane between two crossings (or a crossing and a corner), in driving order.
+struct CityLifeLaneRun {
+  WayPoint* first = nullptr;
+  WayPoint* last = nullptr;
+  Vec3 heading{0.0f};
+};
+
+// The runs of a ring: one per side.
+void CityLifeCollectRuns(const CityLifeRoute& ring, const Vec3 (&corners)[4], std::vector<CityLifeLaneRun>& runs) {
+  for (int side = 0; side < 4; ++side) {
+    const int start = ring.side_starts[static_cast<size_t>(side)];
+    const int end = side == 3 ? static_cast<int>(ring.points.size()) - 1 : ring.side_starts[static_cast<size_t>(side + 1)] - 1;
+    CityLifeLaneRun run;
+    run.first = ring.points[static_cast<size_t>(start)]->GetComponent<WayPoint>();
+    run.last = ring.points[static_cast<size_t>(end)]->GetComponent<WayPoint>();
+    Vec3 d = corners[(side + 1) % 4] - corners[side];
+    d.y = 0.0f;
+    run.heading = Normalized(d);
+    runs.push_back(run);
+  }
+}
+
+// Crossing choices for the traffic: at the end of every run a car keeps to its own route (the turn to the
+// right round its block), drives straight across or turns left, where such a lane exists. Every other
+// lane point offers only itself, so a car that branches finds a branch wherever it arrives. The list ends
+// with the point itself again, as the last entry is never drawn.
+void CityLifeLaneBranches(const std::vector<CityLifeLaneRun>& runs, const std::vector<WayPoint*>& lane_points,
+                          float across_straight, float across_turn) {
+  for (WayPoint* point : lane_points)
+    if (point->Branches.empty()) point->Branches.push_back(RefOf(*point));
+  auto find_start = [&](const Vec3& heading, const Vec3& at) -> WayPoint* {
+    for (const CityLifeLaneRun& run : runs) {
+      if (Dot(run.heading, heading) < 0.9f) continue;
+      Vec3 d = run.first->GetTransform().Position() - at;
+      d.y = 0.0f;
+      if (Dot(d, d) < 2.5f * 2.5f) return run.first;
+    }
+    return nullptr;
+  };
+  for (const CityLifeLaneRun& run : runs) {
+    const Vec3 end = run.last->GetTransform().Position();
+    const Vec3 left(-run.heading.z, 0.0f, run.heading.x);
+    WayPoint* straight = find_start(run.heading, end + run.heading * across_straight);
+    WayPoint* turn = find_start(left, end + (run.heading + left) * across_turn);
+    if (!straight && !turn) continue;
+    if (straight) run.last->Branches.push_back(RefOf(*straight));
+    if (turn) run.last->Branches.push_back(RefOf(*turn));
+    run.last->Branches.push_back(RefOf(*run.last));
+  }
+}
+
 void CityLifeParkedCars(Scene& scene, const CityPlan& plan, const CityLifeSettings& settings, Random& random) {
   GameObject& parked = scene.CreateObject("ParkedCars");
   const float edge = plan.settings.road_width * 0.5f - 1.3f;
@@ -352,8 +403,88 @@ CityLife AddCityLife(Scene& scene, GameManager& gm, const CitySettings& city, co
       drives.push_back(std::move(drive));
       life.traffic_spawners.push_back(&spawner);
     }
-  for (int iz = 0; iz < bz; ++iz)
-    for (int ix = 0; ix < bx; ++ix) CityLifeBranch(drives, drive_index, bx, bz, ix, iz, 0, 0);
+
+  // The outer lane of the outermost roads: one chain round the city, driven with the outskirts on the
+  // right, laid as one route per stretch between crossings so that each stretch is an area of its own.
+  const float cut = 4.0f;
+  const float X0 = plan.road_x.front() - lane, X1 = plan.road_x.back() + lane;
+  const float Z0 = plan.road_z.front() - lane, Z1 = plan.road_z.back() + lane;
+  struct OuterSide {
+    Vec3 from, to;
+    std::vector<float> crossings;  // road centre lines met on the way, in driving order
+    bool along_x;
+  };
+  std::vector<float> inner_x(plan.road_x.begin() + 1, plan.road_x.end() - 1);
+  std::vector<float> inner_z(plan.road_z.begin() + 1, plan.road_z.end() - 1);
+  std::vector<float> inner_x_back(inner_x.rbegin(), inner_x.rend());
+  std::vector<float> inner_z_back(inner_z.rbegin(), inner_z.rend());
+  const OuterSide outer_sides[4] = {
+      {{X0, 0.0f, Z0}, {X1, 0.0f, Z0}, inner_x, true},
+      {{X1, 0.0f, Z0}, {X1, 0.0f, Z1}, inner_z, false},
+      {{X1, 0.0f, Z1}, {X0, 0.0f, Z1}, inner_x_back, true},
+      {{X0, 0.0f, Z1}, {X0, 0.0f, Z0}, inner_z_back, false},
+  };
+  std::vector<CityLifeLaneRun> runs;
+  for (size_t i = 0; i < drives.size(); ++i) {
+    const CityLifeRoute& ring = drives[i];
+    const Vec3 a = ring.points[static_cast<size_t>(ring.side_starts[0])]->GetTransform().Position();
+    const Vec3 b = ring.points[static_cast<size_t>(ring.side_starts[2])]->GetTransform().Position();
+    // Corners of the ring's lane, from its west side's first point and its east side's first point.
+    const Vec3 corners[4] = {{a.x, 0.0f, a.z - cut}, {a.x, 0.0f, b.z + cut}, {b.x, 0.0f, b.z + cut}, {b.x, 0.0f, a.z - cut}};
+    CityLifeCollectRuns(ring, corners, runs);
+  }
+  std::vector<std::vector<GameObject*>> outer_runs;
+  for (const OuterSide& side : outer_sides) {
+    const Vec3 dir = Normalized(side.to - side.from);
+    const float length = Length(side.to - side.from);
+    // Stops along the side, as distances from its start: the corner, each crossing's near and far edge,
+    // the far corner.
+    std::vector<float> bounds = {cut};
+    for (float c : side.crossings) {
+      const float at = side.along_x ? std::abs(c - side.from.x) : std::abs(c - side.from.z);
+      bounds.push_back(at - lane - cut);
+      bounds.push_back(at + lane + cut);
+    }
+    bounds.push_back(length - cut);
+    for (size_t k = 0; k + 1 < bounds.size(); k += 2) {
+      const float t0 = bounds[k], t1 = bounds[k + 1];
+      const int steps = std::max(1, static_cast<int>(std::ceil((t1 - t0) / settings.lane_spacing)));
+      std::vector<Vec3> points;
+      for (int j = 0; j <= steps; ++j) points.push_back(side.from + dir * (t0 + (t1 - t0) * j / steps));
+      const Vec3 mid = side.from + dir * ((t0 + t1) * 0.5f);
+      const std::string id = std::to_string(outer_runs.size());
+      GameObject& route = CityLifeObject(scene, "OuterLaneRoute " + id, &routes, Vec3(0.0f));
+      outer_runs.push_back(LayRoute(scene, route, points, s.road_width * 0.5f - 2.5f));
+      const int count = std::min(settings.cars_per_outer_run, static_cast<int>(points.size()) - 1);
+      LifeSpawner& spawner = CityLifeSpawner(scene, route, "OuterTraffic " + id, mid, count, settings.traffic_area,
+                                             settings.spawn_time, TrafficCarTemplates());
+      life.traffic_spawners.push_back(&spawner);
+      CityLifeLaneRun run;
+      run.first = outer_runs.back().front()->GetComponent<WayPoint>();
+      run.last = outer_runs.back().back()->GetComponent<WayPoint>();
+      run.heading = dir;
+      runs.push_back(run);
+    }
+  }
+  // The stretches chain into one closed route round the city.
+  for (size_t k = 0; k < outer_runs.size(); ++k) {
+    GameObject& last = *outer_runs[k].back();
+    GameObject& next = *outer_runs[(k + 1) % outer_runs.size()].front();
+    WayPoint* from = last.GetComponent<WayPoint>();
+    WayPoint* to = next.GetComponent<WayPoint>();
+    from->NextWayPoint = RefOf(*to);
+    to->PreviousWayPoint = RefOf(*from);
+    Vec3 ahead = next.GetTransform().Position() - last.GetTransform().Position();
+    ahead.y = 0.0f;
+    if (Dot(ahead, ahead) > 1e-6f) last.GetTransform().SetRotation(LookRotation(Normalized(ahead)));
+  }
+  std::vector<WayPoint*> lane_points;
+  for (const CityLifeRoute& ring : drives)
+    for (GameObject* o : ring.points) lane_points.push_back(o->GetComponent<WayPoint>());
+  for (const auto& run : outer_runs)
+    for (GameObject* o : run) lane_points.push_back(o->GetComponent<WayPoint>());
+  // Across a crossing: both lanes of the crossed road and the cut-backs on either side.
+  CityLifeLaneBranches(runs, lane_points, 2.0f * (cut + lane), cut + 2.0f * lane);
 
   Random& random = engine.GetRandom();
   CityLifeParkedCars(scene, plan, settings, random);

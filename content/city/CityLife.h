@@ -36,6 +36,7 @@ inline constexpr float kCarStoppingDistance = 9.0f;
 struct CityLifeSettings {
   int pedestrians_per_block = 6;    // on each block's sidewalk ring
   int cars_per_block = 3;           // on each inner block's lane ring
+  int cars_per_outer_run = 2;       // on each stretch of the outer lane round the city
   float pedestrian_area = 110.0f;   // metres from a block's centre within which its people are shown
   float traffic_area = 130.0f;      // the same for its cars
   float sidewalk_spacing = 6.0f;    // metres between sidewalk route points (closer when more people need room)

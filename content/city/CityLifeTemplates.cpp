@@ -609,7 +609,8 @@ void BuildCar(GameObject& root, const CarKind& kind, bool parked) {
   mover.RotationSpeed = 110.0f;
   mover.StopDistance = 2.5f;
   mover.StopToMaxSpeedAccelaerationDelay = 30;
-  root.AddComponent<WayPointNavigator>();
+  // At crossings a car may go on round its block, straight across or left onto the crossing road.
+  root.AddComponent<WayPointNavigator>().ShouldBranch = true;
 
   // The sensor stands at the front bumper (the player is measured from it); its volume lies behind the
   // car, where a following car is held.

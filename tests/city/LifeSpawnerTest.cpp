@@ -249,5 +249,41 @@ TEST(WayPointNavigatorTest, AMissingNeighbourOrEmptyBranchesStopsTheMemberWithOn
   EXPECT_EQ(navigator.CurrentWayPoint.Get(), &end);
 }
 
+
+TEST(WayPointNavigatorTest, ABranchingMemberLeavesItsRouteAtACrossingButNeverByTheLastBranch) {
+  HeadlessWorld world(0.05f);
+  GameObject& home = world.Create("Home");
+  GameObject& side = world.Create("Side");
+  const auto own = LayRoute(*world.engine.ActiveScene(), home, {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, 0.0f);
+  const auto other = LayRoute(*world.engine.ActiveScene(), side, {{20, 0, 0}, {30, 0, 0}, {30, 0, -10}}, 0.0f);
+  WayPoint& crossing = *own[1]->GetComponent<WayPoint>();
+  WayPoint& turn = *other[0]->GetComponent<WayPoint>();
+  // Two entries: the first is always taken, the last never.
+  crossing.Branches = {RefOf(turn), RefOf(crossing)};
+  for (GameObject* o : own)
+    if (WayPoint* p = o->GetComponent<WayPoint>(); p->Branches.empty()) p->Branches = {RefOf(*p)};
+  for (GameObject* o : other) o->GetComponent<WayPoint>()->Branches = {RefOf(*o->GetComponent<WayPoint>())};
+  GameObject& car = world.Create("Car");
+  car.GetTransform().SetPosition({-2.0f, 0.0f, -2.0f});
+  auto& mover = car.AddComponent<CharacterNavigationController>();
+  mover.MovementSpeed = 8.0f;
+  mover.RotationSpeed = 3600.0f;
+  mover.StopDistance = 0.5f;
+  auto& navigator = car.AddComponent<WayPointNavigator>();
+  navigator.ShouldBranch = true;
+  navigator.CurrentWayPoint = RefOf(*own[0]->GetComponent<WayPoint>());
+  std::vector<WayPoint*> visited;
+  for (int frame = 0; frame < 200 && visited.size() < 4; ++frame) {
+    world.Step();
+    WayPoint* now = navigator.CurrentWayPoint.Get();
+    if (visited.empty() || visited.back() != now) visited.push_back(now);
+  }
+  ASSERT_GE(visited.size(), 3u);
+  EXPECT_EQ(visited[1], &crossing);
+  // From the crossing it steps on from the branch it took: the side route's next point.
+  EXPECT_EQ(visited[2], other[1]->GetComponent<WayPoint>());
+  EXPECT_EQ(world.log.Count("without branches"), 0);
+}
+
 }  // namespace
 }  // namespace mc::test

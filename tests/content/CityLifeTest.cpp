@@ -17,6 +17,7 @@
 #include "city/PoliceCarHealth.h"
 #include "city/Rotator.h"
 #include "city/WayPoint.h"
+#include "city/WayPointNavigator.h"
 #include "content/city/CityLife.h"
 #include "content/enemies/PoliceVehicles.h"
 #include "content/enemies/Turrets.h"
@@ -218,6 +219,86 @@ TEST(CityLifeTest, TheCityContentCarriesTheRoutesTagsAndStatesTheCodeLooksFor) {
   GameObject& missile = engine.Instantiate(*EnemyMissileTemplate(), Vec3(0.0f, -100.0f, 0.0f), kIdentity);
   EXPECT_NE(missile.GetComponent<EnemyMissile>(), nullptr);
   engine.Destroy(missile);
+}
+
+
+TEST(CityLifeTest, CarsTakeTheCrossingsBranchesAndTheOuterLaneRoundTheCityIsDriven) {
+  GameplayWorld game(GameplaySceneOptions{});
+  GameManager& gm = game.Start();
+  gm.PlayerInvincible = true;
+  Engine& engine = game.engine();
+  auto route_name = [](const WayPoint& point) {
+    const Transform* route = point.GetTransform().Parent();
+    return route ? route->Owner().Name() : std::string();
+  };
+  auto is_lane = [&](const WayPoint& point) {
+    const std::string name = route_name(point);
+    return name.rfind("LaneRoute", 0) == 0 || name.rfind("OuterLaneRoute", 0) == 0;
+  };
+  // Every lane point offers a branch (itself at least), and crossings offer more, all onto lanes.
+  std::vector<WayPoint*> outer;
+  int crossings = 0;
+  for (WayPoint* point : engine.FindAll<WayPoint>(true)) {
+    if (!is_lane(*point)) continue;
+    if (route_name(*point).rfind("OuterLaneRoute", 0) == 0) outer.push_back(point);
+    ASSERT_FALSE(point->Branches.empty()) << route_name(*point);
+    for (const Ref<WayPoint>& branch : point->Branches) {
+      ASSERT_NE(branch.Get(), nullptr);
+      EXPECT_TRUE(is_lane(*branch.Get()));
+    }
+    if (point->Branches.size() >= 3) ++crossings;
+  }
+  EXPECT_GT(crossings, 100);
+  // The outer lane is one closed chain through all its stretches, with cars on every stretch.
+  ASSERT_GT(outer.size(), 100u);
+  WayPoint* at = outer.front();
+  size_t walked = 0;
+  do {
+    at = at->NextWayPoint.Get();
+    ASSERT_NE(at, nullptr);
+    ++walked;
+  } while (at != outer.front() && walked <= outer.size());
+  EXPECT_EQ(walked, outer.size());
+  LifeSpawner* outer_spawner = nullptr;
+  for (LifeSpawner* spawner : engine.FindAll<LifeSpawner>(true))
+    if (spawner->Owner().Name().rfind("OuterLaneRoute", 0) == 0) {
+      EXPECT_GE(spawner->NumberToSpawn, 1);
+      if (!outer_spawner) outer_spawner = spawner;
+    }
+  ASSERT_NE(outer_spawner, nullptr);
+
+  // Beside the outer lane, its cars appear and drive.
+  GameObject& player = *gm.ActivePlayer.Get();
+  const Vec3 beside = outer_spawner->SpawnerObject.Get()->GetTransform().Position() + Vec3(0.0f, 0.5f, 0.0f);
+  player.GetTransform().SetPosition(beside);
+  game.world.StepSeconds(2.0);
+  ASSERT_EQ(static_cast<int>(outer_spawner->Members().size()), outer_spawner->NumberToSpawn);
+  std::vector<Vec3> starts;
+  for (const Ref<GameObject>& member : outer_spawner->Members()) {
+    ASSERT_TRUE(member.Get()->ActiveInHierarchy());
+    starts.push_back(member.Get()->GetTransform().Position());
+  }
+  player.GetTransform().SetPosition(beside + Vec3(0.0f, 0.0f, 0.0f));
+  game.world.StepSeconds(20.0);
+  int moved = 0;
+  for (size_t i = 0; i < starts.size(); ++i)
+    if (Length(outer_spawner->Members()[i].Get()->GetTransform().Position() - starts[i]) > 5.0f) ++moved;
+  EXPECT_GE(moved, 1) << "outer-lane cars drive";
+
+  // Cars have left their own block's ring for others through the crossings.
+  int elsewhere = 0, cars = 0;
+  for (LifeSpawner* spawner : engine.FindAll<LifeSpawner>(true))
+    for (const Ref<GameObject>& member : spawner->Members()) {
+      GameObject* car = member.Get();
+      if (!car || !car->CompareTag("TrafficCar")) continue;
+      const WayPointNavigator* navigator = car->GetComponent<WayPointNavigator>();
+      const WayPoint* current = navigator ? navigator->CurrentWayPoint.Get() : nullptr;
+      if (!current) continue;
+      ++cars;
+      if (current->GetTransform().Parent() != &spawner->GetTransform()) ++elsewhere;
+    }
+  EXPECT_GE(cars, 15);
+  EXPECT_GE(elsewhere, 3) << "of " << cars << " cars";
 }
 
 }  // namespace
