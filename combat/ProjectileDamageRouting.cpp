@@ -54,6 +54,8 @@ void ProjectileDamageRouting::RouteNormalDamage(GameObject& struck) {
       health->DealDamage(kDirectHitDamage);
     else
       NoHealthClass(*target);
+  } else if (target->CompareTag("TrafficCar") || target->CompareTag("NPC")) {
+    strike::ProjectileDamageCityLife(*target, false);
   } else {
     RouteAirAndBoss(*target, false);
   }
@@ -77,6 +79,8 @@ void ProjectileDamageRouting::RouteExplosionDamage(GameObject& struck) {
       health->DealDamage(kDragonBlastDamage);
     else
       NoHealthClass(*target);
+  } else if (target->CompareTag("TrafficCar") || target->CompareTag("NPC")) {
+    strike::ProjectileDamageCityLife(*target, true);
   } else {
     RouteAirAndBoss(*target, true);
   }

@@ -1,6 +1,6 @@
 // ProjectileDamageRouting: the game's damage for the projectile package's shots. A direct hit and each object
-// in a blast are routed by tag to the health class of that kind of target. Tags whose health classes are
-// not in the game yet ("TrafficCar", "NPC", "Police") take no damage until they join the table.
+// in a blast are routed by tag to the health class of that kind of target ("Police" through the police
+// vehicles' own routing).
 #pragma once
 
 #include <vector>

@@ -2,6 +2,7 @@
 #include "combat/StrikeTargets.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "city/BossEnemyHealth.h"
@@ -37,26 +38,28 @@ void PowerStrikeEnemy(GameObject& target, int damage) {
 
 namespace {
 
-void StrikeWarnMissing(GameObject& target, const char* kind, bool& warned) {
-  if (warned) return;
-  warned = true;
+void StrikeWarnMissing(GameObject& target, const char* kind) {
+  // Once per object and kind, so a stream of hits on one target does not flood the log.
+  static std::set<std::string> reported;
+  if (!reported.insert(std::string(kind) + ":" + target.Name()).second) return;
   target.GetEngine().GetLog().Warning(std::string("Strike: ") + target.Name() + " is tagged \"" + target.Tag() +
                                       "\" but has no " + kind + "; skipped");
 }
 
+// The older form with its own guard: the report is once per object and kind either way.
+void StrikeWarnMissing(GameObject& target, const char* kind, bool& /*warned*/) { StrikeWarnMissing(target, kind); }
+
 }  // namespace
 
 CivilianHealth* CivilianOf(GameObject& target) {
-  static bool warned = false;
   CivilianHealth* health = target.GetComponent<CivilianHealth>();
-  if (!health) StrikeWarnMissing(target, "CivilianHealth", warned);
+  if (!health) StrikeWarnMissing(target, "CivilianHealth");
   return health;
 }
 
 TrafficCarHealth* CarOf(GameObject& target) {
-  static bool warned = false;
   TrafficCarHealth* health = target.GetComponent<TrafficCarHealth>();
-  if (!health) StrikeWarnMissing(target, "TrafficCarHealth", warned);
+  if (!health) StrikeWarnMissing(target, "TrafficCarHealth");
   return health;
 }
 

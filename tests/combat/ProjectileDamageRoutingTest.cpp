@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "city/CivilianHealth.h"
 #include "city/EnemyHealth.h"
+#include "city/TrafficCarHealth.h"
 #include "core/GameManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -62,6 +64,30 @@ TEST(ProjectileDamageRoutingTest, RoutesByTagToTheHealthClasses) {
   w.shot->RouteNormalDamage(hollow);
   w.shot->RouteNormalDamage(hollow);
   EXPECT_EQ(w.world.log.Count("HollowEnemy is tagged Enemy but has no health"), 1);
+}
+
+TEST(ProjectileDamageRoutingTest, CarsAndPedestriansTakeTwentyFivePerHitAndTheirWholeHealthInABlast) {
+  RoutingWorld w;
+  GameObject& car = w.world.Create("Car");
+  car.SetTag("TrafficCar");
+  TrafficCarHealth& car_health = car.AddComponent<TrafficCarHealth>();
+  GameObject& walker = w.world.Create("Walker");
+  walker.SetTag("NPC");
+  CivilianHealth& walker_health = walker.AddComponent<CivilianHealth>();
+  GameObject& hollow = w.world.Create("HollowWalker");
+  hollow.SetTag("NPC");
+  w.world.Step();
+  w.shot->RouteNormalDamage(car);
+  w.shot->RouteNormalDamage(walker);
+  EXPECT_EQ(car_health.Health, 65);
+  EXPECT_EQ(walker_health.Health, 75);
+  w.shot->RouteExplosionDamage(car);
+  w.shot->RouteExplosionDamage(walker);
+  EXPECT_TRUE(car_health.IsDead);
+  EXPECT_TRUE(walker_health.IsDead);
+  w.shot->RouteNormalDamage(hollow);
+  w.shot->RouteNormalDamage(hollow);
+  EXPECT_EQ(w.world.log.Count("HollowWalker is tagged \"NPC\" but has no CivilianHealth"), 1);
 }
 
 TEST(ProjectileDamageRoutingTest, MissileFliesHitsAndItsBlastKillsWhatIsNearby) {
