@@ -8,6 +8,7 @@
 #include "city/LifeSpawner.h"
 #include "city/WayPointNavigator.h"
 #include "combat/CharacterHitDetector.h"
+#include "combat/ShowAimTarget.h"
 #include "core/GameManager.h"
 #include "frontend/SoundManager.h"
 #include "platform/anim/Animator.h"
@@ -73,6 +74,7 @@ void CivilianHealth::StopBody() {
   CivilianEnable<Animator>(self, false);
   CivilianEnable<WayPointNavigator>(self, false);
   CivilianEnable<CapsuleCollider>(self, false);
+  CivilianEnable<AimTarget>(self, false);  // the guns lock on to the living only
   if (GameManager* gm = GameManager::Instance.Get())
     if (GameObject* blood = gm->BloodSpatter.Get()) {
       blood->GetTransform().SetPosition(GetTransform().Position() + Vec3(0.0f, 1.0f, 0.0f));
@@ -133,6 +135,7 @@ void CivilianHealth::Reset() {
   CivilianEnable<WayPointNavigator>(self, true);
   CivilianShow(CharacterRenderer, true);
   CivilianEnable<CapsuleCollider>(self, true);
+  CivilianEnable<AimTarget>(self, true);
   IsDead = false;
 }
 

@@ -11,6 +11,7 @@
 #include "city/EnemyHealth.h"
 #include "city/LifeSpawner.h"
 #include "city/MobInteractable.h"
+#include "city/NPC.h"
 #include "city/TrafficCarHealth.h"
 #include "city/WayPoint.h"
 #include "combat/AggressiveHitDetector.h"
@@ -295,7 +296,11 @@ GameObject& CityLifeGang(Scene& scene, GameManager& gm, const Vec3& centre, int 
     encounter.GangsterPositions.push_back({at, facing});
   }
   encounter.PoolSize = 2;
-  (void)gm;
+  // And a brawler of the NPC behaviour package who hangs about the ring and fights once hurt.
+  GameObject& brawler = engine.Instantiate(*GangBrawlerTemplate(), centre + Vec3(0.0f, 0.0f, -2.5f), kIdentity,
+                                           &zone.GetTransform());
+  if (NPC* npc = brawler.GetComponent<NPC>())
+    if (GameObject* player = gm.ActivePlayer.Get()) npc->player = Ref<Transform>(&player->GetTransform(), player->Life());
   return zone;
 }
 

@@ -66,6 +66,8 @@ const std::vector<std::shared_ptr<const Template>>& PedestrianTemplates();
 std::shared_ptr<const Template> HostilePedestrianTemplate();
 // A pedestrian on a navigation agent (CivilianAI) that a bump throws into a rag-doll until it gets up.
 std::shared_ptr<const Template> StrollerTemplate();
+// A gang's brawler, driven by the NPC behaviour package (NPC): calm until hurt, then it fights with its fists.
+std::shared_ptr<const Template> GangBrawlerTemplate();
 const std::vector<std::shared_ptr<const Template>>& TrafficCarTemplates();
 std::shared_ptr<const Template> ParkedCarTemplate();
 // The traffic robot: a brawler built like a big boxy fighter, inactive until a hostile car turns into it.

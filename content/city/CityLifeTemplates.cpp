@@ -13,6 +13,7 @@
 #include "city/CutMeshOnDeath.h"
 #include "city/EnemyAIPre.h"
 #include "city/HumanAI.h"
+#include "city/NPC.h"
 #include "city/LifeSpawner.h"
 #include "city/Resetter.h"
 #include "city/TrafficCarBehavior.h"
@@ -29,6 +30,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/BrawlerAI.h"
+#include "platform/packages/NpcBehaviour.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -501,6 +503,94 @@ void BuildStroller(GameObject& root, const PedestrianLook& look) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// The gang's brawler: a character of the NPC behaviour package that loiters in its zone and, once hurt,
+// goes for the robot with its fists.
+
+// Walks or stands by how fast its agent carries it (the package moves it; the figure only keeps pace).
+class GangBrawlerPace : public Component {
+ public:
+  Ref<Animator> animator;
+  void OnUpdate() override {
+    Animator* a = animator.Get();
+    NavMeshAgent* agent = GetComponent<NavMeshAgent>();
+    if (!a || !agent) return;
+    const Vec3 v = agent->Velocity();
+    const bool moving = v.x * v.x + v.z * v.z > 0.04f;
+    if (moving == walking_) return;
+    walking_ = moving;
+    a->ResetTrigger(moving ? "Idle" : "Walk");
+    a->SetTrigger(moving ? "Walk" : "Idle");
+  }
+
+ private:
+  bool walking_ = true;
+};
+
+void BuildGangBrawlerPieces(GameObject& root) {
+  const auto shirt = LifePaint("GangBrawler PieceShirt", {0.1f, 0.1f, 0.12f, 1.0f});
+  const auto skin = LifePaint("GangBrawler PieceSkin", {0.6f, 0.42f, 0.3f, 1.0f});
+  struct BrawlerPiece {
+    Vec3 at, size;
+    const std::shared_ptr<Material>* material;
+  };
+  const BrawlerPiece pieces[] = {{{0.0f, 1.2f, 0.0f}, {0.48f, 0.6f, 0.28f}, &shirt},
+                                 {{0.0f, 0.45f, 0.0f}, {0.38f, 0.86f, 0.2f}, &shirt},
+                                 {{0.0f, 1.7f, 0.0f}, Vec3(0.28f), &skin}};
+  for (const BrawlerPiece& piece : pieces) {
+    MeshRenderer& part = LifePart(root, "BrawlerPiece", PrimitiveType::Box, piece.at, piece.size, *piece.material);
+    part.Owner().AddComponent<RigidBody>().SetMass(10.0f);
+    part.Owner().AddComponent<BoxCollider>(Vec3(1.0f));
+  }
+}
+
+void BuildGangBrawler(GameObject& root) {
+  static const PedestrianLook look{"Gang Brawler", {0.10f, 0.10f, 0.12f, 1}, {0.15f, 0.15f, 0.18f, 1},
+                                   {0.60f, 0.42f, 0.30f, 1}, {0.70f, 0.08f, 0.08f, 1}, false, 1.12f};
+  root.SetTag("Enemy");
+  root.SetLayer(soldier::kEnemyLayer);
+  RigidBody& rigid = root.AddComponent<RigidBody>();
+  rigid.SetMass(90.0f);
+  rigid.SetKinematic(true);
+  rigid.SetUseGravity(false);
+  root.AddComponent<BoxCollider>(Vec3(0.7f, 1.95f, 0.5f)).SetCenter({0.0f, 0.98f, 0.0f});
+  GameObject& body = LifeChild(root, "Body", Vec3(0.0f));
+  body.GetTransform().SetLocalScale(Vec3(look.height));
+  BuildPedestrianFigure(body, look);
+  Animator& animator = root.AddComponent<Animator>(PedestrianController());
+  root.AddComponent<GangBrawlerPace>().animator = RefOf(animator);
+  NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
+  agent.radius = 0.4f;
+  agent.height = 1.95f;
+  agent.angular_speed = 360.0f;
+  NpcBehaviour& ai = root.AddComponent<NpcBehaviour>();
+  ai.starting_health = 250;
+  ai.attack_damage = 25;
+  ai.attack_distance = 1.8f;
+  ai.walk_speed = 1.2f;
+  ai.run_speed = 4.5f;
+  ai.roam_radius = 4.0f;
+  // Loitering: it keeps its distance from the robot until it is hurt.
+  ai.SetBehaviour(NpcBehaviourType::Cautious);
+  ai.SetConfidence(NpcConfidence::Brave);
+  ai.attack_target = [](GameObject& /*target*/, int damage) {
+    if (GameManager* gm = GameManager::Instance.Get()) gm->PlayerDamage(damage);
+  };
+  NPC& npc = root.AddComponent<NPC>();
+  npc.attackType = ATTACKTYPE::MELEE;
+  npc.waitBeforeNextAttack = 1.4f;
+  npc.data.dataID = "GangBrawler";
+  npc.data.health = ai.starting_health;
+  npc.data.npcType = NPC_Type::GANGSTER;
+  CutMeshOnDeath& cut = root.AddComponent<CutMeshOnDeath>();
+  cut.isSimpleEnemies = false;
+  static const auto pieces = std::make_shared<const Template>(Template{"GangBrawlerPieces", BuildGangBrawlerPieces});
+  cut.objectToCutTemplate = pieces;
+  GameObject& hidden = root.GetEngine().Instantiate(*pieces, &root.GetTransform());
+  hidden.SetActive(false);
+  cut.objectToCut = hidden.GetRef();
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Cars. Built at 4/3 of their size: a re-created car is scaled to 0.75, so every car is, from the start.
 
 struct CarKind {
@@ -728,6 +818,11 @@ std::shared_ptr<const Template> HostilePedestrianTemplate() {
                                      {0.75f, 0.58f, 0.45f, 1}, {0.1f, 0.08f, 0.06f, 1}, false, 1.02f};
     BuildPedestrian(root, look, true);
   }});
+  return t;
+}
+
+std::shared_ptr<const Template> GangBrawlerTemplate() {
+  static const auto t = std::make_shared<const Template>(Template{"Gang Brawler", BuildGangBrawler});
   return t;
 }
 

@@ -11,6 +11,10 @@
 #include "city/EnemyMissile.h"
 #include "city/EnemyTankAI.h"
 #include "city/FlyingTankHealth.h"
+#include "city/CivilianAI.h"
+#include "city/NPC.h"
+#include "combat/HitDetectorCivilian.h"
+#include "platform/packages/NpcBehaviour.h"
 #include "city/LifeSpawner.h"
 #include "city/MobInteractable.h"
 #include "city/PoliceCarAI.h"
@@ -72,8 +76,9 @@ TEST(CityLifeTest, TheStreetsStayFullAroundARobotSprintingAcrossTheCityAndAKillC
   EXPECT_EQ(CityLifeTestCount(game, "lost"), 1.0);
   EXPECT_EQ(gm.Coins, coins);
 
-  // The gun does the same: it locks on to the pedestrian the robot faces, far below the crosshair.
-  ASSERT_TRUE(game.Run("teleport-near", {"NPC", "4"}));
+  // The gun does the same: it locks on to the pedestrian the robot faces, far below the crosshair. (Close
+  // by, so no building corner stands between them.)
+  ASSERT_TRUE(game.Run("teleport-near", {"NPC", "2.5"}));
   ASSERT_TRUE(game.Run("face-nearest", {"NPC"}));
   game.engine().Input().SetButton("Fire1", true);
   lost = false;
@@ -109,14 +114,30 @@ TEST(CityLifeTest, TheCityContentCarriesTheRoutesTagsAndStatesTheCodeLooksFor) {
   for (WayPoint* point : engine.FindAll<WayPoint>(true)) branches += static_cast<int>(point->Branches.size());
   EXPECT_GT(branches, 100) << "routes branch at crossings";
 
+  int strollers = 0;
   for (const auto& kind : PedestrianTemplates()) {
     GameObject& walker = engine.Instantiate(*kind, Vec3(0.0f, -100.0f, 0.0f), kIdentity);
     EXPECT_TRUE(walker.CompareTag("NPC"));
     const Animator& animator = *walker.GetComponent<Animator>();
     for (const char* name : {"Idle", "Walk", "Kicked", "AggressiveMode", "FallFront", "FallBack", "Shooting"})
       EXPECT_TRUE(animator.HasParameter(name)) << kind->name << " " << name;
+    if (const CivilianAI* ai = walker.GetComponent<CivilianAI>()) {
+      ++strollers;
+      // The rag-doll copies the figure bone by bone: the same number of direct children, the same names.
+      ASSERT_NE(ai->CharacterModel.Get(), nullptr);
+      ASSERT_NE(ai->RagDoll.Get(), nullptr);
+      const auto& bones = ai->CharacterModel.Get()->GetTransform().Children();
+      const auto& parts = ai->RagDoll.Get()->GetTransform().Children();
+      ASSERT_EQ(bones.size(), parts.size());
+      for (size_t i = 0; i < bones.size(); ++i) EXPECT_EQ(bones[i]->Owner().Name(), parts[i]->Owner().Name());
+      EXPECT_TRUE(walker.GetComponent<WayPointNavigator>()->HumanNavigator);
+      const auto* part = walker.GetComponentInChildren<CivilianHitDetection>(true);
+      ASSERT_NE(part, nullptr);
+      EXPECT_EQ(part->hitDetector.Get(), walker.GetComponent<HitDetectorCivilian>());
+    }
     engine.Destroy(walker);
   }
+  EXPECT_GE(strollers, 1);
   for (const auto& kind : TrafficCarTemplates()) {
     GameObject& car = engine.Instantiate(*kind, Vec3(0.0f, -100.0f, 0.0f), kIdentity);
     EXPECT_TRUE(car.CompareTag("TrafficCar"));
@@ -127,6 +148,15 @@ TEST(CityLifeTest, TheCityContentCarriesTheRoutesTagsAndStatesTheCodeLooksFor) {
   }
   EXPECT_GE(engine.FindAllWithTag("DummyCar").size(), 10u);
   EXPECT_GE(engine.FindAll<MobInteractable>(true).size(), 3u);
+  // Each gang zone has a brawler of the NPC behaviour package.
+  for (MobInteractable* mob : engine.FindAll<MobInteractable>(true)) {
+    GameObject* zone = &mob->Owner();
+    const NPC* npc = zone->GetComponentInChildren<NPC>(true);
+    ASSERT_NE(npc, nullptr) << zone->Name();
+    EXPECT_NE(npc->player.Get(), nullptr);
+    EXPECT_NE(npc->Owner().GetComponent<NpcBehaviour>(), nullptr);
+    EXPECT_EQ(npc->data.npcType, NPC_Type::GANGSTER);
+  }
   GameManager& gm = game.Manager();
   ASSERT_NE(gm.TrafficRobot.Get(), nullptr);
   EXPECT_NE(gm.TrafficRobotMesh.Get(), nullptr);
