@@ -145,6 +145,8 @@ std::shared_ptr<AnimatorController> BuildController() {
 
   auto controller = AnimatorController::Create("Soldier");
   controller->AddFloat("Speed").AddBool("Shooting").AddTrigger("Hit");
+  // A gang's soldier turning on the robot gets this with "Shooting"; the bool alone carries the change.
+  controller->AddTrigger("AggressiveMode");
   AnimatorControllerLayer& base = controller->AddLayer("Base");
   // A hit interrupts anything; the soldier takes up shooting again once the flinch is over.
   base.AddAnyStateTransition("Flinch").If("Hit").WithFixedDuration(0.05f);

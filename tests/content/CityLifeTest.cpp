@@ -156,6 +156,13 @@ TEST(CityLifeTest, TheCityContentCarriesTheRoutesTagsAndStatesTheCodeLooksFor) {
     EXPECT_NE(npc->player.Get(), nullptr);
     EXPECT_NE(npc->Owner().GetComponent<NpcBehaviour>(), nullptr);
     EXPECT_EQ(npc->data.npcType, NPC_Type::GANGSTER);
+    // The gangsters' turn on the robot sets these on their animators.
+    for (const Ref<GameObject>& gangster : mob->Gangsters) {
+      const Animator* animator = gangster.Get()->GetComponentInChildren<Animator>(true);
+      ASSERT_NE(animator, nullptr);
+      EXPECT_TRUE(animator->HasParameter("AggressiveMode"));
+      EXPECT_TRUE(animator->HasParameter("Shooting"));
+    }
   }
   GameManager& gm = game.Manager();
   ASSERT_NE(gm.TrafficRobot.Get(), nullptr);
