@@ -22,6 +22,9 @@ void CarArtificialIntelligence::OnCreate() {
 void CarArtificialIntelligence::OnStart() { Randomizer = GetRandom().Range(0, 2); }
 
 void CarArtificialIntelligence::OnUpdate() {
+  // A wreck's sensor holds nothing and lights nothing (the robot standing by would light its brake lights
+  // again otherwise).
+  if (IsWrecked) return;
   GameManager* gm = GameManager::Instance.Get();
   GameObject* player = gm ? gm->ActivePlayer.Get() : nullptr;
   bool player_near = false;

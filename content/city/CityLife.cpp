@@ -3,6 +3,7 @@
 #include "content/city/CityLife.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "content/robot/Robot.h"
 #include "core/GameManager.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -53,6 +55,82 @@ class CityLifeCensus : public Component {
           return StateValue(static_cast<double>(lost));
         },
         Life());
+    // "car-behind METRES": stands the player that far behind the nearest traffic car, facing its tail
+    // (close enough that the car holds for it). "car-wreck": the nearest traffic car takes its whole health.
+    CommandRegistry& commands = GetEngine().Commands();
+    commands.Register(
+        "car-behind",
+        [](const std::vector<std::string>& args, std::string& error) {
+          float metres = 3.0f;
+          if (args.size() == 1) {
+            char* end = nullptr;
+            metres = std::strtof(args[0].c_str(), &end);
+            if (!end || *end != '\0' || !(metres >= 0.0f && metres <= 50.0f)) {
+              error = "car-behind: METRES must be a number from 0 to 50";
+              return false;
+            }
+          }
+          GameObject* player = nullptr;
+          TrafficCarHealth* car = NearestCar(player);
+          if (!car) {
+            error = "car-behind: no traffic car about";
+            return false;
+          }
+          const Transform& t = car->GetTransform();
+          Vec3 back = -t.Forward();
+          back.y = 0.0f;
+          back = Normalized(back);
+          // Off to one side of its tail and looking along the lane, so the robot does not hide the car from
+          // the camera behind it.
+          const Vec3 side(back.z, 0.0f, -back.x);
+          const Vec3 at = t.Position() + back * (metres + 2.5f) + side * 3.5f;
+          player->GetTransform().SetPosition({at.x, player->GetTransform().Position().y, at.z});
+          if (RigidBody* body = player->GetComponent<RigidBody>()) body->SetVelocity(Vec3(0.0f));
+          Engine& engine = player->GetEngine();
+          GameObject* mark = engine.FindWithTag("CarView");
+          if (!mark) {
+            mark = &engine.CreateObjectIn(player->GetScene(), "CarViewMark");
+            mark->SetTag("CarView");
+          }
+          mark->GetTransform().SetPosition(at - back * 40.0f);
+          Log& log = engine.GetLog();
+          return engine.Commands().Run("face-nearest", {"CarView"}, log);
+        },
+        Life());
+    commands.Register(
+        "car-wreck",
+        [](const std::vector<std::string>&, std::string& error) {
+          GameObject* player = nullptr;
+          TrafficCarHealth* car = NearestCar(player);
+          if (!car) {
+            error = "car-wreck: no traffic car about";
+            return false;
+          }
+          car->DealDamage(car->Health);
+          return true;
+        },
+        Life());
+  }
+
+  // The nearest active, standing traffic car to the player (none without a player).
+  static TrafficCarHealth* NearestCar(GameObject*& player) {
+    GameManager* gm = GameManager::Instance.Get();
+    player = gm ? gm->ActivePlayer.Get() : nullptr;
+    if (!player) return nullptr;
+    TrafficCarHealth* best = nullptr;
+    float best_d = 1e30f;
+    for (LifeSpawner* spawner : LifeSpawner::All())
+      for (const Ref<GameObject>& ref : spawner->Members()) {
+        GameObject* car = ref.Get();
+        TrafficCarHealth* health = car ? car->GetComponent<TrafficCarHealth>() : nullptr;
+        if (!health || health->IsDead || !car->ActiveInHierarchy()) continue;
+        const float d = SqrLength(car->GetTransform().Position() - player->GetTransform().Position());
+        if (d < best_d) {
+          best_d = d;
+          best = health;
+        }
+      }
+    return best;
   }
 
   static int Count(const char* tag) {

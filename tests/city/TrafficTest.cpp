@@ -83,6 +83,12 @@ TEST(TrafficTest, ACarStopsWithBrakeLightsForTheRobotHonksEverySecondStopAndDriv
   }
   // The horn sounds when the alternation stands at 0, which then flips: every second stop honks.
   EXPECT_EQ(horn_state, (std::vector<int>{1, 0, 1}));
+  // Wrecked beside the robot, it shows no brake lights.
+  w.PutPlayer({car.GetTransform().Position().x + 6.0f, 0.0f, 10.0f});
+  ASSERT_TRUE(w.StepUntil([&] { return sensor.Stop; }, 10.0));
+  CityLifeTestWorld::Car(car).DealDamage(1000);
+  w.Step(5);
+  EXPECT_FALSE(sensor.BrakeLights.Get()->ActiveSelf());
 }
 
 TEST(TrafficTest, AQueueHoldsBehindAStoppedCarAndDestroyingTheFrontCarReleasesIt) {
