@@ -52,6 +52,12 @@ void TrafficRobot::OnEnable() {
   Invoke(&TrafficRobot::FightMode, kFightDelay);
 }
 
+void TrafficRobot::OnUpdate() {
+  GameManager* gm = GameManager::Instance.Get();
+  if (!gm || !gm->Dead) return;
+  if (BrawlerAI* ai = GetComponent<BrawlerAI>(); ai && ai->Enabled()) ai->SetEnabled(false);
+}
+
 void TrafficRobot::FightMode() {
   if (NavMeshAgent* agent = GetComponent<NavMeshAgent>()) agent->SetEnabled(true);
   if (CapsuleCollider* capsule = GetComponent<CapsuleCollider>()) capsule->SetEnabled(true);

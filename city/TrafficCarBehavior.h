@@ -32,6 +32,8 @@ class TrafficRobot : public Component {
   Ref<GameObject> EnemyRange;
 
   void OnEnable() override;
+  // Once the player has died the robot stands down where it is, rather than shoving the body about.
+  void OnUpdate() override;
   void FightMode();
 
  private:

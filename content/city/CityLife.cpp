@@ -451,9 +451,12 @@ CityLife AddCityLife(Scene& scene, GameManager& gm, const CitySettings& city, co
     GameObject& route = CityLifeObject(scene, "SidewalkRoute " + id, &routes, Vec3(0.0f));
     walk.points = LayRoute(scene, route, points, s.sidewalk_width);
     const Vec2 c = block.pad.Centre();
+    // Walkers on navigation agents cost more than the kinematic ones: they walk only every third block.
+    std::vector<std::shared_ptr<const Template>> kinds = PedestrianTemplates();
+    if (walks.size() % 3 == 0) kinds.push_back(StrollerTemplate());
     LifeSpawner& spawner = CityLifeSpawner(scene, route, "Pedestrians " + id, {c.x, kerb, c.y},
                                            settings.pedestrians_per_block, settings.pedestrian_area,
-                                           settings.spawn_time, PedestrianTemplates());
+                                           settings.spawn_time, kinds);
     walk_index[static_cast<size_t>((block.iz - oz) * nx + (block.ix - ox))] = static_cast<int>(walks.size());
     walks.push_back(std::move(walk));
     walk_spawners.push_back(&spawner);

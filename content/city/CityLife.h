@@ -60,11 +60,13 @@ CityLife AddCityLife(Scene& scene, GameManager& gm, const CitySettings& city, co
 // Defines the city-life layers and their collision rules (AddCityLife calls it).
 void RegisterCityLifeLayers(Scene& scene);
 
-// Pedestrian looks (several builds and colours; some women), one hostile pedestrian with a gun, and car
+// Pedestrian looks (several builds and colours; some women), one hostile pedestrian with a gun (the stroller
+// below is not among them), and car
 // kinds (colours and sizes; some hostile). Shared by every engine.
 const std::vector<std::shared_ptr<const Template>>& PedestrianTemplates();
 std::shared_ptr<const Template> HostilePedestrianTemplate();
-// A pedestrian on a navigation agent (CivilianAI) that a bump throws into a rag-doll until it gets up.
+// A pedestrian on a navigation agent (CivilianAI) that a bump throws into a rag-doll until it gets up. It
+// walks the sidewalks of every third block, as one more kind among the others there.
 std::shared_ptr<const Template> StrollerTemplate();
 // A gang's brawler, driven by the NPC behaviour package (NPC): calm until hurt, then it fights with its fists.
 std::shared_ptr<const Template> GangBrawlerTemplate();

@@ -511,6 +511,9 @@ class GangBrawlerPace : public Component {
  public:
   Ref<Animator> animator;
   void OnUpdate() override {
+    // With the player dead it stands down where it is.
+    if (GameManager* gm = GameManager::Instance.Get(); gm && gm->Dead)
+      if (NpcBehaviour* ai = GetComponent<NpcBehaviour>(); ai && ai->Enabled()) ai->SetEnabled(false);
     Animator* a = animator.Get();
     NavMeshAgent* agent = GetComponent<NavMeshAgent>();
     if (!a || !agent) return;
@@ -789,9 +792,8 @@ std::vector<std::shared_ptr<const Template>> MakePedestrianTemplates() {
     out.push_back(std::make_shared<const Template>(
         Template{look.name, [chosen](GameObject& root) { BuildPedestrian(root, *chosen, false); }}));
   }
-  // One kind in eight carries a gun and turns on the player when bumped; one walks on a navigation agent.
+  // One kind in seven carries a gun and turns on the player when bumped.
   out.push_back(HostilePedestrianTemplate());
-  out.push_back(StrollerTemplate());
   return out;
 }
 

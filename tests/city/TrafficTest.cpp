@@ -138,6 +138,10 @@ TEST(TrafficTest, OnlyTheFirstHostileCarSmashedTurnsIntoTheTrafficRobot) {
   EXPECT_FALSE(first.ActiveSelf());
   EXPECT_EQ(w.spawner().TrafficLoss, 1);
   EXPECT_TRUE(robot.GetComponent<BrawlerAI>()->Enabled()) << "fighting 0.95 s after it appeared";
+  w.gm.Dead = true;  // with the player dead it stands down
+  w.Step();
+  EXPECT_FALSE(robot.GetComponent<BrawlerAI>()->Enabled());
+  w.gm.Dead = false;
 
   EXPECT_TRUE(smash.StrikeByTag(second, true));
   EXPECT_TRUE(second.ActiveSelf());

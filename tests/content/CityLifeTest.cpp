@@ -115,7 +115,9 @@ TEST(CityLifeTest, TheCityContentCarriesTheRoutesTagsAndStatesTheCodeLooksFor) {
   EXPECT_GT(branches, 100) << "routes branch at crossings";
 
   int strollers = 0;
-  for (const auto& kind : PedestrianTemplates()) {
+  std::vector<std::shared_ptr<const Template>> walkers = PedestrianTemplates();
+  walkers.push_back(StrollerTemplate());
+  for (const auto& kind : walkers) {
     GameObject& walker = engine.Instantiate(*kind, Vec3(0.0f, -100.0f, 0.0f), kIdentity);
     EXPECT_TRUE(walker.CompareTag("NPC"));
     const Animator& animator = *walker.GetComponent<Animator>();
@@ -137,7 +139,11 @@ TEST(CityLifeTest, TheCityContentCarriesTheRoutesTagsAndStatesTheCodeLooksFor) {
     }
     engine.Destroy(walker);
   }
-  EXPECT_GE(strollers, 1);
+  EXPECT_EQ(strollers, 1);
+  int stroller_areas = 0;
+  for (LifeSpawner* spawner : engine.FindAll<LifeSpawner>(true))
+    for (const auto& kind : spawner->Traffic) stroller_areas += kind == StrollerTemplate() ? 1 : 0;
+  EXPECT_GE(stroller_areas, 10) << "strollers walk some blocks' sidewalks";
   for (const auto& kind : TrafficCarTemplates()) {
     GameObject& car = engine.Instantiate(*kind, Vec3(0.0f, -100.0f, 0.0f), kIdentity);
     EXPECT_TRUE(car.CompareTag("TrafficCar"));
