@@ -165,3 +165,25 @@ TEST(CivilianAITest, MismatchedBoneHierarchiesAreRefusedWithALogLine) {
 
 }  // namespace
 }  // namespace mc::test
+
+namespace mc::test {
+namespace {
+
+TEST(CivilianAITest, TheRobotWalkingIntoAStrollerKnocksItDown) {
+  CityLifeTestWorld w;
+  w.PutPlayer({0.0f, 0.0f, -25.0f});
+  const auto streets = w.Street(-20.0f, 20.0f, 10.0f);
+  GameObject& walker = w.Place(*StrollerTemplate(), *streets[2]);
+  CivilianAI& mind = *walker.GetComponent<CivilianAI>();
+  w.StepSeconds(0.5);
+  const Vec3 at = walker.GetTransform().Position();
+  // The robot stands just beside it and walks into it.
+  w.PutPlayer(at + Vec3(0.0f, 0.0f, -3.0f));
+  w.game.engine().Input().SetAxis("Vertical", 1.0f);
+  const bool down = w.StepUntil([&] { return mind.Hit; }, 3.0);
+  w.game.engine().Input().SetAxis("Vertical", 0.0f);
+  EXPECT_TRUE(down);
+}
+
+}  // namespace
+}  // namespace mc::test
