@@ -407,6 +407,14 @@ void BuildPedestrian(GameObject& root, const PedestrianLook& look, bool hostile)
 
 // The walker on a navigation agent: knocked into a rag-doll whose three parts match the figure's three
 // direct children (legs and spine), it gets up where the rag-doll came to rest.
+// Passes an attack on the stroller's torso on to the stroller's health.
+class StrollerTorsoHit : public Component, public IHitable {
+ public:
+  void ApplyDamage(float amount, bool fire) override {
+    if (CivilianHealth* health = Owner().GetComponentInParent<CivilianHealth>()) health->ApplyDamage(amount, fire);
+  }
+};
+
 GameObject& BuildStrollerRagDoll(GameObject& root, const PedestrianLook& look) {
   GameObject& doll = LifeChild(PedestrianDollHolder(root), "RagDoll", Vec3(0.0f));
   doll.SetLayer(soldier::kEnemyLayer);
@@ -457,10 +465,12 @@ void BuildStroller(GameObject& root, const PedestrianLook& look) {
   GameObject& body = LifeChild(root, "Body", Vec3(0.0f));
   body.GetTransform().SetLocalScale(Vec3(look.height));
   BuildPedestrianFigure(body, look);
-  // The torso feels the robot's first knock (a body of its own, so the contact reaches it).
+  // The torso feels the robot's first knock (a body of its own, so the contact reaches it); a shot that
+  // strikes it hurts the stroller.
   if (Transform* torso = body.GetTransform().Find("Spine/Torso")) {
     torso->Owner().AddComponent<RigidBody>().SetKinematic(true);
     torso->Owner().AddComponent<BoxCollider>(Vec3(1.0f));
+    torso->Owner().AddComponent<StrollerTorsoHit>();
   }
   root.AddComponent<AimTarget>();
   GameObject& sense = LifeChild(root, "Awareness", {0.0f, 0.9f, 0.0f});
@@ -566,7 +576,7 @@ void BuildGangBrawler(GameObject& root) {
   agent.height = 1.95f;
   agent.angular_speed = 360.0f;
   NpcBehaviour& ai = root.AddComponent<NpcBehaviour>();
-  ai.starting_health = 250;
+  ai.starting_health = 120;
   ai.attack_damage = 25;
   ai.attack_distance = 1.8f;
   ai.walk_speed = 1.2f;
