@@ -453,7 +453,7 @@ CityLife AddCityLife(Scene& scene, GameManager& gm, const CitySettings& city, co
     const Vec2 c = block.pad.Centre();
     // Walkers on navigation agents cost more than the kinematic ones: they walk only every third block.
     std::vector<std::shared_ptr<const Template>> kinds = PedestrianTemplates();
-    if (walks.size() % 3 == 1) kinds.push_back(StrollerTemplate());
+    if (walks.size() % 3 == 2) kinds.push_back(StrollerTemplate());
     LifeSpawner& spawner = CityLifeSpawner(scene, route, "Pedestrians " + id, {c.x, kerb, c.y},
                                            settings.pedestrians_per_block, settings.pedestrian_area,
                                            settings.spawn_time, kinds);

@@ -29,6 +29,7 @@
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/physics/RigidBody.h"
 #include "tests/content/GameplayWorld.h"
 
 namespace mc::test {
@@ -310,19 +311,24 @@ TEST(CityLifeTest, CarsTakeTheCrossingsBranchesAndTheOuterLaneRoundTheCityIsDriv
     }
   ASSERT_NE(outer_spawner, nullptr);
 
-  // Beside the outer lane, its cars appear and drive.
+  // Near the outer lane (held above it, so that no car stops for the robot), its cars appear and drive.
   GameObject& player = *gm.ActivePlayer.Get();
-  const Vec3 beside = outer_spawner->SpawnerObject.Get()->GetTransform().Position() + Vec3(0.0f, 0.5f, 0.0f);
-  player.GetTransform().SetPosition(beside);
-  game.world.StepSeconds(2.0);
+  const Vec3 beside = outer_spawner->SpawnerObject.Get()->GetTransform().Position() + Vec3(0.0f, 30.0f, 0.0f);
+  auto hold_above = [&](double seconds) {
+    for (double t = 0.0; t < seconds; t += 0.25) {
+      player.GetTransform().SetPosition(beside);
+      if (RigidBody* body = player.GetComponent<RigidBody>()) body->SetVelocity(Vec3(0.0f));
+      game.world.StepSeconds(0.25);
+    }
+  };
+  hold_above(2.0);
   ASSERT_EQ(static_cast<int>(outer_spawner->Members().size()), outer_spawner->NumberToSpawn);
   std::vector<Vec3> starts;
   for (const Ref<GameObject>& member : outer_spawner->Members()) {
     ASSERT_TRUE(member.Get()->ActiveInHierarchy());
     starts.push_back(member.Get()->GetTransform().Position());
   }
-  player.GetTransform().SetPosition(beside + Vec3(0.0f, 0.0f, 0.0f));
-  game.world.StepSeconds(20.0);
+  hold_above(20.0);
   int moved = 0;
   for (size_t i = 0; i < starts.size(); ++i)
     if (Length(outer_spawner->Members()[i].Get()->GetTransform().Position() - starts[i]) > 5.0f) ++moved;
