@@ -322,8 +322,13 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
   std::vector<TransparentItem> transparent;
   for (MeshRenderer* r : renderers_) {
     if (!r->GetMesh()) continue;
+    // The layer first: a map camera sees few layers, and the bounds of a moving figure cost a matrix each.
+    if (!camera.SeesLayer(r->Owner().Layer())) {
+      ++stats.renderers_culled;
+      continue;
+    }
     Bounds b = r->WorldBounds();
-    if (!visible(*r, b)) {
+    if (!frustum.Intersects(b)) {
       ++stats.renderers_culled;
       continue;
     }

@@ -111,6 +111,8 @@ class Component {
   LifeToken life_;
   std::uint32_t unused_hooks_ = 0;
   std::size_t engine_slot_ = 0;
+  std::uint64_t order_ = 0;        // creation order, the order of every per-frame pass
+  std::uint8_t hook_lists_in_ = 0;  // bit per engine hook list this component is on
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

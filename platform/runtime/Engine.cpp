@@ -30,14 +30,79 @@ void Engine::ReportHookException(Component& c, const char* hook, const char* wha
 }
 
 template <class F>
-void Engine::Dispatch(Component::Hook hook, const char* name, F&& call) {
-  // Components created during the pass wait for their start, so the size is read once.
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || !c->enabled_ || !c->UsesHook(hook) || !c->owner_->active_in_hierarchy_) continue;
+void Engine::Dispatch(int index, const char* name, F&& call) {
+  HookList& list = hook_lists_[index];
+  // Components made during the pass wait for their start, so only those older than the pass are visited.
+  const std::uint64_t last = next_order_;
+  ++list.walking;
+  size_t i = 0;
+  while (i < list.entries.size()) {
+    const HookEntry entry = list.entries[i];
+    if (entry.order >= last) break;
+    Component* c = entry.component;
+    if (!c || !c->started_ || !c->enabled_ || !c->UsesHook(list.hook) || !c->owner_->active_in_hierarchy_) {
+      ++i;
+      continue;
+    }
+    const std::uint64_t inserts = list.inserts;
     SafeCall(*c, name, [&] { call(*c); });
+    // The base hook marks itself unused on its first call: that component never comes back to this list.
+    if (!c->UsesHook(list.hook)) LeaveHookList(*c, index);
+    if (list.inserts == inserts) {
+      ++i;
+    } else {
+      // A hook enabled an older component: carry on after this one, so it is visited if it comes later.
+      i = static_cast<size_t>(
+          std::upper_bound(list.entries.begin(), list.entries.end(), entry.order,
+                           [](std::uint64_t order, const HookEntry& e) { return order < e.order; }) -
+          list.entries.begin());
+    }
   }
+  if (--list.walking == 0 && list.left > 0) {
+    std::erase_if(list.entries, [](const HookEntry& e) { return !e.component; });
+    list.left = 0;
+  }
+}
+
+void Engine::JoinHookLists(Component& c) {
+  for (int index = 0; index < kHookListCount; ++index) {
+    HookList& list = hook_lists_[index];
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << index);
+    if ((c.hook_lists_in_ & bit) || !c.UsesHook(list.hook)) continue;
+    c.hook_lists_in_ |= bit;
+    auto it = std::lower_bound(list.entries.begin(), list.entries.end(), c.order_,
+                               [](const HookEntry& e, std::uint64_t order) { return e.order < order; });
+    if (it != list.entries.end() && it->order == c.order_) {
+      it->component = &c;  // its own empty slot, not yet gone
+      --list.left;
+    } else if (it == list.entries.end()) {
+      list.entries.push_back({c.order_, &c});  // the usual case: a new component, the youngest
+    } else {
+      list.entries.insert(it, {c.order_, &c});
+      ++list.inserts;
+    }
+  }
+}
+
+void Engine::LeaveHookList(Component& c, int index) {
+  const std::uint8_t bit = static_cast<std::uint8_t>(1u << index);
+  if (!(c.hook_lists_in_ & bit)) return;
+  c.hook_lists_in_ &= static_cast<std::uint8_t>(~bit);
+  HookList& list = hook_lists_[index];
+  auto it = std::lower_bound(list.entries.begin(), list.entries.end(), c.order_,
+                             [](const HookEntry& e, std::uint64_t order) { return e.order < order; });
+  if (it == list.entries.end() || it->component != &c) return;
+  it->component = nullptr;
+  ++list.left;
+  // Outside a pass the slot can go at once; a pass walking the list keeps its places until it ends.
+  if (list.walking == 0 && list.left > 64 && list.left * 4 > list.entries.size()) {
+    std::erase_if(list.entries, [](const HookEntry& e) { return !e.component; });
+    list.left = 0;
+  }
+}
+
+void Engine::LeaveHookLists(Component& c) {
+  for (int index = 0; index < kHookListCount; ++index) LeaveHookList(c, index);
 }
 
 void Engine::Tick(float frame_dt) {
@@ -59,14 +124,14 @@ void Engine::Tick(float frame_dt) {
     time_.fixed_time_ += time_.fixed_delta_;
     time_.in_physics_step_ = true;
     RunStarts();
-    Dispatch(Component::kHookPhysicsStep, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
+    Dispatch(kListPhysicsStep, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
     for (auto& s : systems_) s->PhysicsStep(time_.fixed_delta_);
     time_.in_physics_step_ = false;
   }
 
   // 2. Frame updates.
   RunStarts();
-  Dispatch(Component::kHookUpdate, "OnUpdate", [](Component& c) { c.OnUpdate(); });
+  Dispatch(kListUpdate, "OnUpdate", [](Component& c) { c.OnUpdate(); });
 
   // 3. Delayed calls, then timed sequences.
   scheduler_.RunDueCalls();
@@ -76,7 +141,7 @@ void Engine::Tick(float frame_dt) {
   for (auto& s : systems_) s->AnimationPass(time_.delta_);
 
   // 5. Late updates.
-  Dispatch(Component::kHookLateUpdate, "OnLateUpdate", [](Component& c) { c.OnLateUpdate(); });
+  Dispatch(kListLateUpdate, "OnLateUpdate", [](Component& c) { c.OnLateUpdate(); });
 
   // 6. UI, overlay and rendering.
   for (auto& s : systems_) s->RenderPass();
@@ -145,6 +210,7 @@ GameObject& Engine::Instantiate(const Template& t, Transform* parent) {
 
 void Engine::Register(Component& c) {
   c.engine_slot_ = components_.size();
+  c.order_ = next_order_++;
   components_.push_back(&c);
 }
 
@@ -225,11 +291,13 @@ void Engine::EnableComponent(Component& c) {
   c.enable_sent_ = true;
   SafeCall(c, "OnEnable", [&] { c.OnEnable(); });
   if (c.enable_sent_ && !c.started_) QueueStart(c);
+  if (c.enable_sent_ && c.started_) JoinHookLists(c);
 }
 
 void Engine::DisableComponent(Component& c) {
   if (!c.enable_sent_) return;
   c.enable_sent_ = false;
+  LeaveHookLists(c);
   SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -246,6 +314,7 @@ void Engine::RunStarts() {
     c->start_pending_ = false;
     if (c->started_ || !c->IsActiveAndEnabled()) continue;  // queued again on its next enable
     c->started_ = true;
+    if (c->enable_sent_) JoinHookLists(*c);
     SafeCall(*c, "OnStart", [&] { c->OnStart(); });
   }
   pending_starts_.clear();

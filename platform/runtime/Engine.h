@@ -189,8 +189,26 @@ class Engine {
   void DisableComponent(Component& c);
   void QueueStart(Component& c);
   void RunStarts();
+  // The components a per-frame hook visits: started, enabled, on an active object and using the hook, in
+  // creation order. Components join and leave as that changes, so a pass never walks the whole scene (most
+  // components use no per-frame hook, and at crowd sizes reading each one costs a cache miss).
+  struct HookEntry {
+    std::uint64_t order;
+    Component* component;  // null once it left; the slot goes when no pass is walking the list
+  };
+  struct HookList {
+    Component::Hook hook;
+    std::vector<HookEntry> entries;
+    std::uint64_t inserts = 0;  // a pass re-finds its place after an insertion
+    size_t left = 0;            // empty slots waiting to go
+    int walking = 0;
+  };
+  enum { kListPhysicsStep, kListUpdate, kListLateUpdate, kHookListCount };
+  void JoinHookLists(Component& c);
+  void LeaveHookLists(Component& c);
+  void LeaveHookList(Component& c, int list);
   template <class F>
-  void Dispatch(Component::Hook hook, const char* name, F&& call);
+  void Dispatch(int list, const char* name, F&& call);
   void DestroyNow(GameObject& o);
   void DestroyComponentNow(Component& c);
   void RunDestroys();
@@ -217,6 +235,10 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; freed at compaction
   std::vector<Component*> components_;                // creation order; null once destroyed
+  std::uint64_t next_order_ = 1;
+  HookList hook_lists_[kHookListCount] = {{Component::kHookPhysicsStep, {}},
+                                          {Component::kHookUpdate, {}},
+                                          {Component::kHookLateUpdate, {}}};
   std::vector<Ref<Component>> pending_starts_;
   std::vector<GameObject*> pending_destroys_;
   std::vector<Component*> pending_component_destroys_;
