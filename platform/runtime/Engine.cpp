@@ -362,7 +362,7 @@ void Engine::DestroyNow(GameObject& o) {
   o.GetTransform().Detach();
   o.life_.reset();
   needs_compaction_ = true;
-  compact_objects_ = true;
+  ++destroyed_objects_;
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -375,6 +375,7 @@ void Engine::DestroyComponentNow(Component& c) {
   if (c.engine_slot_ < components_.size() && components_[c.engine_slot_] == &c) {
     components_[c.engine_slot_] = nullptr;
     compact_first_slot_ = std::min(compact_first_slot_, c.engine_slot_);
+    ++free_component_slots_;
   }
   compact_owners_.push_back(c.owner_);
   needs_compaction_ = true;
@@ -413,15 +414,20 @@ void Engine::Compact() {
     if (!o->IsDestroyed())
       std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
   compact_owners_.clear();
-  if (compact_objects_)
+  // The engine-wide lists keep their empty places until they make up an eighth of the list: closing them
+  // walks (and re-numbers) everything behind the first, a cache miss per entry in a crowd, and a fight
+  // destroys something nearly every frame.
+  if (destroyed_objects_ > 0 && destroyed_objects_ * 8 >= objects_.size()) {
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
-  compact_objects_ = false;
-  if (compact_first_slot_ < components_.size()) {
+    destroyed_objects_ = 0;
+  }
+  if (compact_first_slot_ < components_.size() && free_component_slots_ * 8 >= components_.size()) {
     const auto from = components_.begin() + static_cast<std::ptrdiff_t>(compact_first_slot_);
     components_.erase(std::remove(from, components_.end(), nullptr), components_.end());
     for (size_t i = compact_first_slot_; i < components_.size(); ++i) components_[i]->engine_slot_ = i;
+    compact_first_slot_ = static_cast<size_t>(-1);
+    free_component_slots_ = 0;
   }
-  compact_first_slot_ = static_cast<size_t>(-1);
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {

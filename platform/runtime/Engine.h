@@ -244,11 +244,14 @@ class Engine {
   std::vector<Component*> pending_component_destroys_;
   std::vector<TimedDestroy> timed_destroys_;
   bool needs_compaction_ = false;
-  // What the next compaction has to look at: objects that lost components, whether any object went, and
-  // the first freed slot of components_ (a frame's destroys are mostly of things made late).
+  // What the next compaction has to look at: objects that lost components, how many objects went, and the
+  // first freed slot of components_ (a frame's destroys are mostly of things made late) and how many.
   std::vector<GameObject*> compact_owners_;
-  bool compact_objects_ = false;
+  size_t destroyed_objects_ = 0;
   size_t compact_first_slot_ = static_cast<size_t>(-1);
+  size_t free_component_slots_ = 0;
+  // Stamps of transform writes, so a reader can tell whether a transform or an ancestor moved since it looked.
+  std::uint64_t transform_stamp_ = 1;
 
   std::map<int, SceneRecord> builders_;
   std::vector<std::unique_ptr<Scene>> scenes_;

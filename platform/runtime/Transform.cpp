@@ -3,15 +3,29 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 
 namespace mc {
 
 void Transform::MarkChanged() {
-  has_changed_ = true;
-  world_dirty_ = true;
-  for (Transform* child : children_) child->MarkChanged();
+  written_ = ++owner_.GetEngine().transform_stamp_;
+  MarkWorldStale();
 }
+
+void Transform::MarkWorldStale() {
+  if (world_dirty_) return;
+  world_dirty_ = true;
+  for (Transform* child : children_) child->MarkWorldStale();
+}
+
+bool Transform::HasChanged() const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t->written_ > seen_) return true;
+  return false;
+}
+
+void Transform::ClearChanged() { seen_ = owner_.GetEngine().transform_stamp_; }
 
 void Transform::SetLocalPosition(const Vec3& p) {
   local_position_ = p;

@@ -2,6 +2,7 @@
 // from it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -71,14 +72,16 @@ class Transform {
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
 
-  // Set whenever this transform or an ancestor is written; readers that mirror poses (physics) clear it.
-  bool HasChanged() const { return has_changed_; }
-  void ClearChanged() { has_changed_ = false; }
+  // True once this transform or an ancestor is written after the last ClearChanged (and before the first);
+  // readers that mirror poses (physics) clear it.
+  bool HasChanged() const;
+  void ClearChanged();
 
  private:
   friend class GameObject;
   friend class Engine;
   void MarkChanged();
+  void MarkWorldStale();
   void Detach();
 
   GameObject& owner_;
@@ -87,9 +90,13 @@ class Transform {
   Vec3 local_scale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  bool has_changed_ = true;
+  // The engine's stamp of this transform's last own write, and the stamp at its last ClearChanged: a write
+  // is not copied down the subtree, which a moving figure of many parts would pay for at every write.
+  std::uint64_t written_ = 1;
+  std::uint64_t seen_ = 0;
   // The world matrix, kept until this transform or an ancestor changes: renderers, bodies and crowds of
-  // moving figures read it many times a frame.
+  // moving figures read it many times a frame. A stale matrix has a stale subtree (one is only refreshed
+  // after its parent), so marking stops at the first stale one.
   mutable Mat4 world_{1.0f};
   mutable bool world_dirty_ = true;
 };

@@ -128,6 +128,41 @@ TEST(Transform, KeptWorldPosesFollowEveryWriteUpTheChain) {
   EXPECT_EQ(kept.Position(), Vec3(1, 0, 0));
 }
 
+// Writes and reads in any order, on a tree where only some paths were read since the last writes (marking
+// stops at a matrix already stale), and change flags cleared on single nodes while an ancestor keeps moving:
+// every matrix matches a fresh composition, and a node reads as changed exactly when it or an ancestor was
+// written after its own last clear.
+TEST(Transform, MixedWritesReadsAndClearsKeepPosesAndChangeFlagsTrue) {
+  HeadlessWorld world;
+  std::vector<Transform*> nodes;
+  nodes.push_back(&world.Create("n0").GetTransform());
+  for (size_t i = 1; i < 9; ++i)
+    nodes.push_back(&world.engine.CreateObject("n" + std::to_string(i), nodes[(i - 1) / 2]).GetTransform());
+  std::vector<bool> changed(nodes.size(), true);
+  auto written = [&](int n) {
+    for (size_t i = 0; i < nodes.size(); ++i)
+      if (nodes[i]->IsChildOf(*nodes[static_cast<size_t>(n)])) changed[i] = true;
+  };
+  Random& random = world.engine.GetRandom();
+  for (int op = 0; op < 3000; ++op) {
+    const int n = random.Range(0, static_cast<int>(nodes.size()));
+    Transform& t = *nodes[static_cast<size_t>(n)];
+    const float v = random.Range(-2.0f, 2.0f);
+    switch (random.Range(0, 6)) {
+      case 0: t.SetLocalPosition({v, 1.0f, -v}); written(n); break;
+      case 1: t.SetLocalRotation(Euler(v * 20.0f, v * 40.0f, 0.0f)); written(n); break;
+      case 2: t.SetPositionAndRotation({v, v, 1.0f}, Euler(0.0f, v * 30.0f, 5.0f)); written(n); break;
+      case 3: (void)t.Position(); break;  // reads one path of the tree
+      case 4: t.ClearChanged(); changed[static_cast<size_t>(n)] = false; break;
+      default: (void)nodes[static_cast<size_t>(random.Range(0, static_cast<int>(nodes.size())))]->LocalToWorld(); break;
+    }
+    const int probe = random.Range(0, static_cast<int>(nodes.size()));
+    ASSERT_EQ(nodes[static_cast<size_t>(probe)]->LocalToWorld(), TransformTestFreshWorld(*nodes[static_cast<size_t>(probe)]))
+        << "op " << op << " node " << probe;
+    for (size_t i = 0; i < nodes.size(); ++i) ASSERT_EQ(nodes[i]->HasChanged(), changed[i]) << "op " << op << " node " << i;
+  }
+}
+
 struct Damageable {
   virtual ~Damageable() = default;
   virtual void Hit() = 0;
