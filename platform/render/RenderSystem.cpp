@@ -83,6 +83,7 @@ RenderSystem::~RenderSystem() {
   };
   release(cameras_);
   release(renderers_);
+  renderer_layers_.clear();
   release(lights_);
   release(particles_);
   release(lines_);
@@ -125,7 +126,10 @@ void RenderSystem::Attach(RenderComponent& c) {
   if (auto* cam = dynamic_cast<Camera*>(&c))
     AddTo(cameras_, *cam, c.slot_);
   else if (auto* r = dynamic_cast<MeshRenderer*>(&c))
+  {
     AddTo(renderers_, *r, c.slot_);
+    renderer_layers_.push_back(r->Owner().Layer());
+  }
   else if (auto* l = dynamic_cast<Light*>(&c))
     AddTo(lights_, *l, c.slot_);
   else if (auto* p = dynamic_cast<ParticleSystem*>(&c))
@@ -156,8 +160,14 @@ void RenderSystem::Detach(RenderComponent& c) {
         list.pop_back();
       }
     };
-    if (auto* r = dynamic_cast<MeshRenderer*>(&c))
+    if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
+      const int slot = c.slot_;
+      if (slot >= 0 && slot < static_cast<int>(renderers_.size()) && renderers_[static_cast<std::size_t>(slot)] == r) {
+        renderer_layers_[static_cast<std::size_t>(slot)] = renderer_layers_.back();
+        renderer_layers_.pop_back();
+      }
       swap_remove(renderers_, r);
+    }
     else if (auto* l = dynamic_cast<Light*>(&c))
       swap_remove(lights_, l);
     else if (auto* p = dynamic_cast<ParticleSystem*>(&c))
@@ -252,6 +262,14 @@ void RenderSystem::RenderPass() {
       engine_.SafeCall(*gui, "OnGui", [&] { gui->OnGui(overlay_); });
 }
 
+void RenderSystem::ObjectLayerChanged(GameObject& object) {
+  for (const auto& c : object.Components())
+    if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->system_ == this && r->slot_ >= 0 &&
+                                                          r->slot_ < static_cast<int>(renderers_.size()) &&
+                                                          renderers_[static_cast<std::size_t>(r->slot_)] == r)
+      renderer_layers_[static_cast<std::size_t>(r->slot_)] = object.Layer();
+}
+
 void RenderSystem::EndOfFrame() {
   if (!frame_open_) return;
   const OverlayFont* font =
@@ -320,13 +338,15 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
 
   std::vector<std::pair<float, MeshRenderer*>> opaque;
   std::vector<TransparentItem> transparent;
-  for (MeshRenderer* r : renderers_) {
-    if (!r->GetMesh()) continue;
-    // The layer first: a map camera sees few layers, and the bounds of a moving figure cost a matrix each.
-    if (!camera.SeesLayer(r->Owner().Layer())) {
+  for (std::size_t i = 0; i < renderers_.size(); ++i) {
+    // The layer first, from the system's own copy: a map camera sees few layers, and reading a renderer
+    // and its object costs a cache miss each in a crowded city.
+    if (!camera.SeesLayer(renderer_layers_[i])) {
       ++stats.renderers_culled;
       continue;
     }
+    MeshRenderer* r = renderers_[i];
+    if (!r->GetMesh()) continue;
     Bounds b = r->WorldBounds();
     if (!frustum.Intersects(b)) {
       ++stats.renderers_culled;

@@ -81,6 +81,7 @@ class RenderSystem : public EngineSystem {
 
   void RenderPass() override;
   void EndOfFrame() override;
+  void ObjectLayerChanged(GameObject& object) override;
   bool Screenshot(const std::string& png_path) override;
 
  private:
@@ -105,6 +106,7 @@ class RenderSystem : public EngineSystem {
 
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> renderers_;
+  std::vector<int> renderer_layers_;  // each renderer's object layer, beside it, for culling by layer
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particles_;
   std::vector<LineRenderer*> lines_;

@@ -38,6 +38,9 @@ class EngineSystem {
   virtual void ObjectDestroyed(GameObject& /*object*/) {}
   // An object became active or inactive in the hierarchy (after its own hooks ran).
   virtual void ObjectActivationChanged(GameObject& /*object*/, bool /*active*/) {}
+  // An object moved to another layer; systems that keep a copy of the layer (culling, contact filters)
+  // update it here.
+  virtual void ObjectLayerChanged(GameObject& /*object*/) {}
   virtual void SceneUnloading(Scene& /*scene*/) {}
   // Writes the last rendered frame to a PNG; false when this system draws nothing.
   virtual bool Screenshot(const std::string& /*png_path*/) { return false; }

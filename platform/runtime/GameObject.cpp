@@ -12,7 +12,12 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) { engine_.SetActive(*this, active); }
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 || layer > 31 ? 0 : layer; }
+void GameObject::SetLayer(int layer) {
+  layer = layer < 0 || layer > 31 ? 0 : layer;
+  if (layer == layer_) return;
+  layer_ = layer;
+  for (auto& system : engine_.systems_) system->ObjectLayerChanged(*this);
+}
 
 void GameObject::SetLayerRecursively(int layer) {
   SetLayer(layer);

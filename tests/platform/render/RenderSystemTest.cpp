@@ -81,6 +81,36 @@ TEST_F(RenderSystemTest, CullsByViewAndLayerMask) {
   EXPECT_EQ(device->draws, (std::vector<std::string>{"hidden layer"}));
 }
 
+// The system keeps its own copy of each renderer's layer for culling: moving objects between layers while
+// they are drawn, and renderers leaving (and the last one taking the leaver's place), must keep it true.
+TEST_F(RenderSystemTest, LayerChangesOfDrawnObjectsReachTheCulling) {
+  Camera& camera = MakeCamera("Camera");
+  camera.SetCullingMask(1u << 3);
+  MeshRenderer& a = MakeBox("a", {0, 0, 0});
+  MeshRenderer& b = MakeBox("b", {1, 0, 0}, 3);
+  MeshRenderer& c = MakeBox("c", {-1, 0, 0});
+  Frame();
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"b"}));
+  a.Owner().SetLayer(3);
+  b.Owner().SetLayer(0);
+  Frame();
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"a"}));
+  a.Owner().SetActive(false);  // c takes a's place in the system's list
+  c.Owner().SetLayer(3);
+  Frame();
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"c"}));
+  a.Owner().SetActive(true);
+  b.SetEnabled(false);
+  b.Owner().SetLayer(3);  // changed while not drawn: seen when it comes back
+  Frame();
+  std::sort(device->draws.begin(), device->draws.end());
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"a", "c"}));
+  b.SetEnabled(true);
+  Frame();
+  std::sort(device->draws.begin(), device->draws.end());
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST_F(RenderSystemTest, TextureCamerasFirstThenByDepthTiesByAge) {
   Camera& a = MakeCamera("depth 2");
   a.SetDepth(2);
