@@ -70,4 +70,6 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::PhysicsStep(float fixed_dt) { core_->Step(fixed_dt); }
 
+void PhysicsWorld::ObjectLayerChanged(GameObject& object) { core_->LayerChanged(object); }
+
 }  // namespace mc

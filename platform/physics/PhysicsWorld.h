@@ -80,6 +80,7 @@ class PhysicsWorld : public EngineSystem {
   int StaticVolumeCount() const;
 
   void PhysicsStep(float fixed_dt) override;
+  void ObjectLayerChanged(GameObject& object) override;
 
   physics_detail::WorldCore& Core() { return *core_; }
 

@@ -48,15 +48,12 @@ void ClampLength(btVector3& v, float max_length, bool& changed) {
   }
 }
 
-// A body's solids take its object's layer; a trigger or static volume its own object's. -1 when unknown.
-int ActorLayer(const Actor* a) {
-  if (!a) return -1;
-  const GameObject* owner = nullptr;
-  if (a->kind == ActorKind::Body && a->body)
-    owner = &a->body->Owner();
-  else if (!a->colliders.empty() && a->colliders[0])
-    owner = &a->colliders[0]->Owner();
-  const int layer = owner ? owner->Layer() : -1;
+// A body's solids take its object's layer; a trigger or static volume its own object's. The layer is kept
+// on the Bullet object (its second user index, -1 when unknown) and updated when the object changes layer:
+// the pair filter runs for every box a moving body's box meets, which in a crowd is many, and reaching the
+// layer through the actor, body and object cost a cache miss at each step.
+int CachedActorLayer(const btBroadphaseProxy* proxy) {
+  const int layer = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex2();
   return layer >= 0 && layer < 32 ? layer : -1;
 }
 
@@ -98,11 +95,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
       !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
     return false;
+  const int l0 = CachedActorLayer(p0), l1 = CachedActorLayer(p1);
+  if (l0 >= 0 && l1 >= 0 && (layer_masks[static_cast<size_t>(l0)] >> l1 & 1u) == 0) return false;
   const Actor* a0 = ActorOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
   const Actor* a1 = ActorOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-  if (a0 && a1 && a0->body && a0->body == a1->body) return false;
-  const int l0 = ActorLayer(a0), l1 = ActorLayer(a1);
-  return l0 < 0 || l1 < 0 || (layer_masks[static_cast<size_t>(l0)] >> l1 & 1u) != 0;
+  return !(a0 && a1 && a0->body && a0->body == a1->body);
 }
 
 WorldCore::WorldCore(Engine& e, PhysicsWorld& o)
@@ -173,6 +170,7 @@ void WorldCore::AddBody(RigidBody& b) {
   btRigidBody::btRigidBodyConstructionInfo info(b.Mass(), nullptr, actor->compound.get());
   auto rigid = std::make_unique<btRigidBody>(info);
   rigid->setUserPointer(actor.get());
+  rigid->setUserIndex2(b.Owner().Layer());
   const btTransform pose = BodyPose(b);
   rigid->setWorldTransform(pose);
   rigid->setInterpolationWorldTransform(pose);
@@ -224,6 +222,18 @@ void WorldCore::RemoveBody(RigidBody& b) {
   s.registered = false;
   s.parked = false;
   s.world = nullptr;
+}
+
+void WorldCore::LayerChanged(GameObject& object) {
+  for (const auto& component : object.Components()) {
+    if (auto* body = dynamic_cast<RigidBody*>(component.get())) {
+      if (btRigidBody* rb = body->State().world == this ? body->State().Live() : nullptr)
+        rb->setUserIndex2(object.Layer());
+    } else if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+      ColliderState& s = collider->State();
+      if (s.world == this && s.own_actor && s.own_actor->object) s.own_actor->object->setUserIndex2(object.Layer());
+    }
+  }
 }
 
 void WorldCore::MarkDirty(RigidBody& b) {
@@ -301,6 +311,7 @@ void WorldCore::Place(Collider& c) {
   auto object = std::make_unique<btCollisionObject>();
   object->setCollisionShape(bundle.shape.get());
   object->setUserPointer(actor.get());
+  object->setUserIndex2(c.Owner().Layer());
   object->setWorldTransform(ShapePose(c));
   int flags = c.IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   if (!body) flags |= btCollisionObject::CF_STATIC_OBJECT;

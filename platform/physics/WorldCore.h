@@ -16,6 +16,7 @@
 
 namespace mc {
 class Engine;
+class GameObject;
 class PhysicsWorld;
 class Transform;
 }  // namespace mc
@@ -49,6 +50,7 @@ struct WorldCore {
   void AddBody(RigidBody& body);
   void RemoveBody(RigidBody& body);
   void MarkDirty(RigidBody& body);
+  void LayerChanged(GameObject& object);  // the layers kept on its Bullet objects
 
   // Body properties pushed to Bullet when they change.
   void ApplyMassProps(RigidBody& body);

@@ -288,5 +288,41 @@ TEST(LayerContacts, IgnoredLayerPairsNeitherCollideNorTrigger) {
   EXPECT_LT(ball_body.Velocity().y, -1.0f);
 }
 
+// The layer filter keeps a copy of each volume's layer: a body or a trigger moved to another layer after it
+// was placed meets what its new layer meets from then on.
+TEST(LayerContacts, LayerChangesAfterPlacementReachThePairFilter) {
+  constexpr int kSensors = 12, kHidden = 14;
+  Journal journal;
+  PhysicsHarness h;
+  h.physics.IgnoreLayerCollision(kSensors, kHidden);
+  h.physics.IgnoreLayerCollision(kHidden, 0);
+  GameObject& sensor = h.Sphere("Sensor", Vec3(0, 5, 0), 2.0f, kSensors, true);
+  sensor.AddComponent<ContactLog>(journal);
+  GameObject& ball = h.Sphere("Ball", Vec3(10, 5, 0), 0.5f, kHidden);
+  h.Body(ball, 1.0f, false, true);
+  auto pass_through = [&] {
+    h.Step(3);
+    ball.GetTransform().SetPosition({0, 5, 0});
+    h.Step(3);
+    ball.GetTransform().SetPosition({10, 5, 0});
+    h.Step(3);
+  };
+  pass_through();
+  EXPECT_EQ(journal.Count("Sensor trigger-enter Ball"), 0) << "hidden balls pass the sensors unseen";
+  ball.SetLayer(0);
+  pass_through();
+  EXPECT_EQ(journal.Count("Sensor trigger-enter Ball"), 1) << "the ball's new layer meets the sensors";
+  sensor.SetLayer(kHidden);
+  pass_through();
+  EXPECT_EQ(journal.Count("Sensor trigger-enter Ball"), 1) << "the sensor's new layer ignores the ball's";
+  ball.SetLayer(kSensors);
+  pass_through();
+  EXPECT_EQ(journal.Count("Sensor trigger-enter Ball"), 1) << "and the sensors' old layer too";
+  sensor.SetLayer(kSensors);
+  ball.SetLayer(0);
+  pass_through();
+  EXPECT_EQ(journal.Count("Sensor trigger-enter Ball"), 2);
+}
+
 }  // namespace
 }  // namespace mc::test
