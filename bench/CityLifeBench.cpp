@@ -2,7 +2,7 @@
 // with the city's population at 0 (none), 1x (the default: six pedestrians and three cars per block), 2x, 4x
 // and 8x, the default roaming soldiers included. A fixed number of frames per run, pinned to one core
 // (taskset -c 0). The population's share is a run's time minus the 0 run's; 8x should cost at most 8.5 times
-// the 1x share.
+// the 1x share. bench/per_unit_table.py repeats the runs and prints the shares per times the default.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

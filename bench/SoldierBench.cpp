@@ -1,6 +1,7 @@
 // Cost of one gameplay frame in the real city (scene 5, every runtime system headless, null render device)
 // with 0, 25, 50, 100, 200 or 400 soldiers chasing the walking player. Run pinned to one core (taskset -c 0);
-// the cost per soldier is the difference to the 0 run divided by the count.
+// the cost per soldier is the difference to the 0 run divided by the count. On a shared machine one run says
+// little: bench/per_unit_table.py repeats it and prints the table from the minima and medians.
 #include <benchmark/benchmark.h>
 
 #include "bench/GameplayBench.h"
