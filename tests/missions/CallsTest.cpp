@@ -559,13 +559,14 @@ TEST(CallsContentTest, TheCallScreenTheAgentAndTheirButtonsAreBuiltUnderTheNames
   // Calls come once the scene holds quest records.
   EXPECT_EQ(gm.UseQuest, gm.TotalNumberOfQuests > 0);
 
-  // Every call button answers to a desktop key the bindings know.
+  // Every call button answers to a desktop key the bindings know (the defaults kept alive while read).
+  const InputBindings bindings = InputBindings::Defaults();
   for (const char* name : {"AnswerButton", "DeclineButton", "ContinueButton", "CallResumeButton", "AgentContinueButton"}) {
     GameObject* button = game.Find(name);
     ASSERT_NE(button, nullptr) << name;
     HudShortcut* key = button->GetComponent<HudShortcut>();
     ASSERT_NE(key, nullptr) << name;
-    const ButtonBinding* binding = InputBindings::Defaults().FindButton(key->buttonName);
+    const ButtonBinding* binding = bindings.FindButton(key->buttonName);
     ASSERT_NE(binding, nullptr) << name;
     EXPECT_FALSE(binding->inputs.empty()) << name;
   }
