@@ -12,11 +12,18 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace mc {
 
 namespace {
+
+// The coarse sphere, and the size on screen (half the diagonal of its box, in pixels) below which it stands
+// in for the shared one: an octagon that far from round is off by under half a pixel there.
+constexpr int kCoarseSphereSegments = 8;
+constexpr int kCoarseSphereRings = 6;
+constexpr float kCoarseSpherePixels = 10.0f;
 
 template <class T>
 void AddTo(std::vector<T*>& list, T& item, int& slot) {
@@ -375,9 +382,20 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
 
   // Opaque front to back (hidden pixels are rejected early), the rest back to front.
   std::sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const Mesh* sphere = primitives_[static_cast<std::size_t>(PrimitiveType::Sphere)].get();
+  if (sphere && !coarse_sphere_) coarse_sphere_ = MakeSphere(0.5f, kCoarseSphereSegments, kCoarseSphereRings);
+  // Pixels per metre at unit depth (perspective) or at any depth (orthographic), up the viewport.
+  const float pixels_per_metre = view.projection[1][1] * 0.5f * view.viewport.height;
   for (auto& [d, r] : opaque) {
     const Material& m = r->SharedMaterial() ? *r->SharedMaterial() : *default_material_;
-    device_->DrawMesh(*r->GetMesh(), r->GetTransform().LocalToWorld(), m);
+    const Mesh* mesh = r->GetMesh().get();
+    if (mesh == sphere) {
+      const float radius = Length(r->WorldBounds().extents);
+      const float pixels = camera.Orthographic() ? radius * pixels_per_metre
+                                                 : radius * pixels_per_metre / std::max(d, 1e-3f);
+      if (std::abs(pixels) < kCoarseSpherePixels) mesh = coarse_sphere_.get();
+    }
+    device_->DrawMesh(*mesh, r->GetTransform().LocalToWorld(), m);
     ++stats.renderers_drawn;
   }
   std::stable_sort(transparent.begin(), transparent.end(),

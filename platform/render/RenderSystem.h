@@ -99,6 +99,9 @@ class RenderSystem : public EngineSystem {
   StrokeFont stroke_font_;
   ImGuiOverlayFont imgui_font_;
   std::array<std::shared_ptr<Mesh>, 6> primitives_{};
+  // Drawn for the shared sphere where it covers only a few pixels (heads, joints, hair far off): a fifth of
+  // the triangles, and the same picture at that size.
+  std::shared_ptr<Mesh> coarse_sphere_;
   std::shared_ptr<Material> default_material_;
   std::shared_ptr<Material> particle_material_;
   std::shared_ptr<Material> line_material_;
