@@ -172,6 +172,49 @@ std::shared_ptr<Template> RouteTargetTemplate() {
   return t;
 }
 
+// The map cameras look straight down, where a wall is edge-on and only faces turned up show. They draw these
+// copies of the city's building meshes with just those faces (a fraction of the triangles) instead of the
+// buildings: the same picture for far less work every frame.
+std::shared_ptr<Mesh> MapsUpFacing(const Mesh& mesh) {
+  const std::vector<Vec3>& p = mesh.Positions();
+  const std::vector<Vec3>& n = mesh.Normals();
+  const std::vector<Vec4>& c = mesh.Colours();
+  const std::vector<Vec2>& uv = mesh.Uvs();
+  const std::vector<std::uint32_t>& in = mesh.Indices();
+  MeshData out;
+  std::vector<std::int64_t> remap(p.size(), -1);
+  for (std::size_t t = 0; t + 2 < in.size(); t += 3) {
+    const Vec3 face = Cross(p[in[t + 1]] - p[in[t]], p[in[t + 2]] - p[in[t]]);
+    const float length = Length(face);
+    if (length <= 0.0f || face.y <= 0.01f * length) continue;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t v = in[t + k];
+      if (remap[v] < 0) {
+        remap[v] = static_cast<std::int64_t>(out.positions.size());
+        out.positions.push_back(p[v]);
+        if (n.size() == p.size()) out.normals.push_back(n[v]);
+        if (c.size() == p.size()) out.colours.push_back(c[v]);
+        if (uv.size() == p.size()) out.uvs.push_back(uv[v]);
+      }
+      out.indices.push_back(static_cast<std::uint32_t>(remap[v]));
+    }
+  }
+  if (out.indices.empty()) return nullptr;
+  return Mesh::FromArrays(std::move(out), nullptr, mesh.Name() + " Map");
+}
+
+void MapsBuildingCopies(Scene& scene) {
+  for (MeshRenderer* r : scene.GetEngine().FindAll<MeshRenderer>(true)) {
+    GameObject& building = r->Owner();
+    if (building.Layer() != kBuildingsLayer || !r->GetMesh()) continue;
+    std::shared_ptr<Mesh> top = MapsUpFacing(*r->GetMesh());
+    if (!top) continue;
+    GameObject& copy = scene.CreateObject(building.Name() + " Map", &building.GetTransform());
+    copy.SetLayer(kMapIconLayer);
+    copy.AddComponent<MeshRenderer>(std::move(top), r->SharedMaterial());
+  }
+}
+
 GameObject& MapCamera(Scene& scene, const char* name, float size, int pixels_w, int pixels_h, GameObject& player) {
   GameObject& o = scene.CreateObject(name);
   Camera& camera = o.AddComponent<Camera>();
@@ -183,7 +226,8 @@ GameObject& MapCamera(Scene& scene, const char* name, float size, int pixels_w, 
   camera.SetBackgroundColor(kMapsGround);
   camera.SetAllowFog(false);
   camera.SetDepth(-10.0f);
-  camera.SetCullingMask((1u << kGroundLayer) | (1u << kBuildingsLayer) | (1u << kMapIconLayer));
+  // The buildings come as their copies on the map layer (MapsBuildingCopies).
+  camera.SetCullingMask((1u << kGroundLayer) | (1u << kMapIconLayer));
   if (RenderSystem* system = scene.GetEngine().GetSystem<RenderSystem>())
     camera.SetTargetTexture(system->CreateRenderTexture(pixels_w, pixels_h));
   const Vec3 at = player.GetTransform().Position();
@@ -274,6 +318,7 @@ void AddGameplayMaps(Scene& scene, GameManager& gm, GameObject& player, GameObje
   GameObject& plane = scene.CreateObject("MapPlane");
   plane.GetTransform().SetPosition({0.0f, kMapPlaneHeight, 0.0f});
 
+  MapsBuildingCopies(scene);
   GameObject& mini_view = MapCamera(scene, "MiniMapCamera", kMiniMapSize, 256, 256, player);
   GameObject& big_view = MapCamera(scene, "BigMapCamera", kBigMapSize, 1280, 720, player);
   const Vec2 middle = (layout.min + layout.max) * 0.5f;
