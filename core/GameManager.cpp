@@ -66,6 +66,7 @@ void GameManager::OnCreate() {
   RegisterDebugCommands();
   RegisterAimCommand();
   RegisterTraceState();
+  RegisterQuestPlayDebug();
 }
 
 void GameManager::InitializeGame() {

@@ -176,6 +176,10 @@ class GameManager : public Component {
   Ref<Text> PopUpScreenText;
   Ref<GameObject> AgentImage;
   Ref<GameObject> TrafficSystem;
+  // Quest-play bookkeeping: the kill threshold's action runs once per quest, and the next wave comes when
+  // the enemies the last wave really placed are down.
+  bool QuestFightWon = false;
+  int QuestWavePlaced = 0;
 
   // Form changes (GameManagerForms.cpp): the button group of each form, the particles, the videos and the
   // parked car's blocking volume.
@@ -358,6 +362,8 @@ class GameManager : public Component {
   bool CallIntroDone() const;
   void UpdateCallTrace();
   bool call_traced_ = false;
+  // The quest-play debug command and trace keys (missions/GameManagerQuestDebug.cpp).
+  void RegisterQuestPlayDebug();
   // Names of the shown screens and windows, for the "screens" trace value.
   std::vector<std::string> ShownScreens() const;
 

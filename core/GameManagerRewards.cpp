@@ -2,6 +2,8 @@
 #include "core/GameManager.h"
 
 #include "core/GameManagerHelpers.h"
+#include "missions/QuestData.h"
+#include "platform/ui/Text.h"
 #include "services/PellimorAdsHelperClass.h"
 
 namespace mc {
@@ -21,11 +23,35 @@ void GameManager::RegisterEnemyKill(int _KillPoints) {
   ShowIfHidden(XPFlashText);
 }
 
-void GameManager::RegisterQuestEnemyKill(Transform& /*Caller*/) {
+void GameManager::RegisterQuestEnemyKill(Transform& Caller) {
   // Roaming and mob enemies can die while no quest runs; those kills must not count toward the next one.
-  if (!OnQuest) return;
+  // Once the fight is won, leftovers that die after change nothing: one completion, one dropped item.
+  if (!OnQuest || QuestFightWon) return;
   QuestKillCount = AddSaturated(QuestKillCount, 1);
   WaveKillCount = AddSaturated(WaveKillCount, 1);
+  QuestData* quest = CurrentQuestData.Get();
+  if (!quest) return;
+  const bool boss = static_cast<bool>(quest->SpecialBossQuest);
+  if (!boss)
+    if (Text* kills = CurrentQuestKillsText.Get()) kills->SetText(std::to_string(QuestKillCount));
+  if (QuestKillCount >= quest->NumberOfEnemies) {
+    QuestSpawning = false;
+    QuestFightWon = true;
+    if (quest->QuestType == QuestData::kFightQuest) {
+      Show(QuestCompletedFightText, true);
+      CompleteQuest();
+    } else if (quest->QuestType == QuestData::kCollectQuest) {
+      InstantiateQuestCollectible(Caller);
+    }
+    return;
+  }
+  // A wave the pool could not fill completes when the enemies it did place are down.
+  const int wave = QuestWavePlaced > 0 && QuestWavePlaced < quest->EnemyWaveNumber ? QuestWavePlaced
+                                                                                   : quest->EnemyWaveNumber;
+  if (WaveKillCount >= wave) {
+    WaveKillCount = 0;
+    SpawnQuestEnemies();
+  }
 }
 
 void GameManager::AddCoinsByATM() {

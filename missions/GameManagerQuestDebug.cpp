@@ -1,0 +1,155 @@
+// GameManager's quest-play debug commands for scripts and the quest values it reports to traces.
+#include "core/GameManager.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "character/RobotCameraController.h"
+#include "character/RobotController.h"
+#include "city/EnemyHealth.h"
+#include "missions/QuestData.h"
+#include "missions/QuestPlayHelpers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Transform.h"
+
+namespace mc {
+
+namespace {
+
+constexpr float kObjectiveDistance = 3.0f;       // metres from the objective
+constexpr float kObjectiveProbeHeight = 200.0f;  // the ground probe starts this far above the spot
+
+bool ObjectiveShown(const Ref<GameObject>& object) {
+  const GameObject* o = object.Get();
+  return o && o->ActiveInHierarchy();
+}
+
+// The standing quest enemy (or the boss) nearest the player.
+GameObject* ObjectiveNearestFoe(GameManager& gm, const Vec3& from) {
+  if (QuestData* quest = gm.CurrentQuestData.Get())
+    if (ObjectiveShown(quest->SpecialBossQuest)) return quest->SpecialBossQuest.Get();
+  GameObject* nearest = nullptr;
+  float best = std::numeric_limits<float>::infinity();
+  for (GameObject* o : gm.GetEngine().FindAllWithTag("Enemy")) {
+    const EnemyHealth* health = o->GetComponent<EnemyHealth>();
+    if (!health || !health->QuestEnemy || health->Dead) continue;
+    const float d = SqrLength(o->GetTransform().Position() - from);
+    if (d < best) {
+      best = d;
+      nearest = o;
+    }
+  }
+  return nearest;
+}
+
+// What the running quest asks of the player now: the dropped item, the delivery agent, the marker, a
+// quest enemy while the quest runs, or the agent.
+GameObject* CurrentObjective(GameManager& gm, const Vec3& from) {
+  if (ObjectiveShown(gm.CollectibleItem)) return gm.CollectibleItem.Get();
+  if (ObjectiveShown(gm.QuestDeliveryObject)) return gm.QuestDeliveryObject.Get();
+  if (ObjectiveShown(gm.QuestObject)) return gm.QuestObject.Get();
+  if (gm.OnQuest)
+    if (GameObject* foe = ObjectiveNearestFoe(gm, from)) return foe;
+  if (ObjectiveShown(gm.QuestStarterObject)) return gm.QuestStarterObject.Get();
+  return nullptr;
+}
+
+// The solid surface below `spot` nearest the objective's own level, seen through the player and the objective.
+bool ObjectiveGround(Engine& engine, const Vec3& spot, const GameObject& player, const GameObject& target,
+                     Vec3& ground) {
+  PhysicsWorld* physics = PhysicsWorld::Of(engine);
+  if (!physics) return false;
+  const float level = target.GetTransform().Position().y;
+  bool found = false;
+  for (const RaycastHit& hit : physics->RaycastAll(spot + Vec3(0.0f, kObjectiveProbeHeight, 0.0f),
+                                                   Vec3(0.0f, -1.0f, 0.0f), 2.0f * kObjectiveProbeHeight, kAllLayers,
+                                                   QueryTriggers::Ignore)) {
+    if (!hit.game_object) continue;
+    const Transform& t = hit.game_object->GetTransform();
+    if (t.IsChildOf(player.GetTransform()) || t.IsChildOf(target.GetTransform())) continue;
+    if (found && std::fabs(hit.point.y - level) >= std::fabs(ground.y - level)) continue;
+    ground = hit.point;
+    found = true;
+  }
+  return found;
+}
+
+}  // namespace
+
+void GameManager::RegisterQuestPlayDebug() {
+  CommandRegistry& commands = GetEngine().Commands();
+
+  // "goto-objective": stands the active player on the ground 3 m from the current objective, on the side
+  // it came from, at rest and facing it.
+  commands.Register(
+      "goto-objective",
+      [this](const std::vector<std::string>& args, std::string& error) {
+        if (!args.empty()) {
+          error = "takes no arguments";
+          return false;
+        }
+        GameObject* player = ActivePlayer.Get();
+        if (!player) {
+          error = "no active player";
+          return false;
+        }
+        const Vec3 from = player->GetTransform().Position();
+        GameObject* target = CurrentObjective(*this, from);
+        if (!target) {
+          error = "no current objective";
+          return false;
+        }
+        const Vec3 at = target->GetTransform().Position();
+        Vec3 away(from.x - at.x, 0.0f, from.z - at.z);
+        if (SqrLength(away) < 1e-6f) away = Vec3(0.0f, 0.0f, 1.0f);
+        Vec3 ground(0.0f);
+        if (!ObjectiveGround(GetEngine(), at + Normalized(away) * kObjectiveDistance, *player, *target, ground)) {
+          error = "no ground there";
+          return false;
+        }
+        player->GetTransform().SetPosition(ground);
+        if (RigidBody* body = player->GetComponent<RigidBody>()) {
+          body->SetVelocity(Vec3(0.0f));
+          body->SetAngularVelocity(Vec3(0.0f));
+        }
+        if (RobotController* robot = player->GetComponent<RobotController>()) {
+          robot->SetBodyTarget(at);
+          if (GameObject* camera = RobotCamera.Get())
+            if (RobotCameraController* orbit = camera->GetComponent<RobotCameraController>()) orbit->SnapBehindTarget();
+        } else {
+          player->GetTransform().SetRotation(LookRotation(Vec3(at.x - ground.x, 0.0f, at.z - ground.z)));
+        }
+        return true;
+      },
+      Life());
+
+  // "quest-activate": answers for the running quest as an accepted call does and starts it (the way in
+  // while a scene has no call screen).
+  commands.Register(
+      "quest-activate",
+      [this](const std::vector<std::string>& args, std::string& error) {
+        if (!args.empty()) {
+          error = "takes no arguments";
+          return false;
+        }
+        if (!UseQuest || OnQuest) {
+          error = OnQuest ? "a quest is already running" : "no quests in this scene";
+          return false;
+        }
+        OnQuest = true;
+        ActivateQuest();
+        return true;
+      },
+      Life());
+
+  StateRegistry& state = GetEngine().State();
+  state.Register("quest", [this] { return StateValue(static_cast<double>(CurrentQuest)); }, Life());
+  state.Register("on_quest", [this] { return StateValue(OnQuest); }, Life());
+  state.Register("quest_kills", [this] { return StateValue(static_cast<double>(QuestKillCount)); }, Life());
+}
+
+}  // namespace mc
