@@ -20,6 +20,8 @@
 #include "content/enemies/PoliceVehicles.h"
 #include "content/enemies/Turrets.h"
 #include "content/missions/CallScreen.h"
+#include "content/missions/QuestChain.h"
+#include "content/missions/QuestHud.h"
 #include "content/robot/RobotCombat.h"
 #include "content/robot/Robot.h"
 #include "content/robot/RobotFigure.h"
@@ -523,6 +525,9 @@ void BuildGameplaySceneWith(Scene& scene, const GameplaySceneOptions& options) {
   AddFlyingEnemies(scene, gm);
   AddBoss(scene, gm, layout.player_spawn, layout.open_squares);
   AddTurretShowCommands(scene);
+  // The quests join the call screen's list and use its instruction line.
+  AddQuestHud(scene, gm, *gm.UserInterface.Get());
+  AddQuestChain(scene, gm, layout);
   if (HandleGamePlayButtons* buttons = player.GetComponent<HandleGamePlayButtons>())
     for (Button* button : {gm.GroundSmashButton.Get(), gm.EnergyLightningButton.Get()})
       if (button) buttons->abilitiesButtons.push_back(button->Owner().GetRef());

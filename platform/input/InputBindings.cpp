@@ -93,6 +93,7 @@ constexpr std::pair<const char*, const char*> kDefaultButtons[] = {
     {"MapZoomIn", "Equals,Keypad Plus"},
     {"MapZoomOut", "Minus,Keypad Minus"},
     {"HintOk", "Y"},
+    {"EndQuest", "Return"},  // hands the item over at the delivery agent
     {"SecretMode", "L"},
     // The phone calls: answer, decline, take a declined call back, continue the conversation.
     {"CallAnswer", "6"},
