@@ -5,6 +5,7 @@
 
 #include "core/GameManagerHelpers.h"
 #include "character/CharacterInventory.h"
+#include "character/PlayerIsGroundedCheck.h"
 #include "character/RobotController.h"
 #include "combat/AmmoCounter.h"
 #include "platform/input/TouchButton.h"
@@ -29,7 +30,11 @@ void GameManager::ActivateGun(int _CurrentGun) {
 }
 
 void GameManager::isButtonPressedFun() {
-  // Landing is where a quest that waits for solid ground begins; the quests hook in here.
+  // Landing is where a quest that waits for solid ground begins; the ground sensor calls this as it lands.
+  const PlayerIsGroundedCheck* sensor = PlayerIsGroundedCheck::Instance.Get();
+  if (!isButtonPressed || (sensor && !sensor->isGrounded)) return;
+  StartQuestNow();
+  checkButtonPressed(false);
 }
 
 void GameManager::RotateTowardEnemies(Transform& rotateToTransform) {
