@@ -32,7 +32,11 @@ inline GameplaySceneOptions NavGround() {
 
 class SoldierWorld {
  public:
-  SoldierWorld() : gm(game.Start()), player(*game.Find("Player")) {}
+  // The scene's own quest enemies are taken out, so the tests see only the soldiers they add.
+  SoldierWorld() : gm(game.Start()), player(*game.Find("Player")) {
+    gm.EnemyPool.clear();
+    if (GameObject* quest_enemies = game.Find("QuestEnemies")) game.engine().DestroyImmediate(*quest_enemies);
+  }
 
   // A soldier standing at `at` on the ground, facing the player.
   GameObject& Spawn(const Vec3& at) {

@@ -226,12 +226,13 @@ TEST(FirstMinuteScene, RewardAndRefillFlashesStayOnScreenLongEnoughToRead) {
 // (only the car form reads them) and "Run" is the sprint's own look on the sprint's control. The other car
 // and horse controls are read only in their own form, where the robot's are not (PlayerFormsTest checks
 // them within each form). Skipping a change clip takes the screens' confirm key, like choosing on the gun
-// screen; the two are never shown together.
+// screen; the two are never shown together. Handing a quest item over takes it too, in the delivery
+// conversation, where neither of the others shows.
 TEST(FirstMinuteBindings, EachPhysicalControlDrivesOneVirtualButtonAndEveryHudActionHasAKey) {
   const InputBindings bindings = InputBindings::Defaults();
   const std::set<std::string> shared = {"MachineGunFire", "MissileFire", "Run",        "Nitro",     "Handbrake",
                                         "CarFireBall",    "CarRadio",    "HorseAction", "HorseJump", "HorseStomp",
-                                        "HorseRun",       "SkipVideo"};
+                                        "HorseRun",       "SkipVideo",   "EndQuest"};
   std::map<std::pair<int, int>, std::string> owner;
   for (const ButtonBinding& b : bindings.Buttons()) {
     if (shared.count(b.name)) continue;
