@@ -84,7 +84,7 @@ void GameManager::RegisterQuestPlayDebug() {
   CommandRegistry& commands = GetEngine().Commands();
 
   // "goto-objective": stands the active player on the ground 3 m from the current objective, on the side
-  // it came from, at rest and facing it.
+  // it came from, at rest and facing it. With no objective it leaves the player where it is.
   commands.Register(
       "goto-objective",
       [this](const std::vector<std::string>& args, std::string& error) {
@@ -99,9 +99,10 @@ void GameManager::RegisterQuestPlayDebug() {
         }
         const Vec3 from = player->GetTransform().Position();
         GameObject* target = CurrentObjective(*this, from);
+        // Between quests there is nothing to go to; a script that asks anyway carries on.
         if (!target) {
-          error = "no current objective";
-          return false;
+          GetLog().Info("goto-objective: no current objective; the player stays where it is");
+          return true;
         }
         const Vec3 at = target->GetTransform().Position();
         Vec3 away(from.x - at.x, 0.0f, from.z - at.z);

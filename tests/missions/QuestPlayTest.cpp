@@ -378,7 +378,9 @@ TEST(QuestPlayTest, BrokenQuestContentIsLoggedAndPlacesWhatItCan) {
 
 TEST(QuestPlayTest, GotoObjectiveStandsThePlayerThreeMetresFromWhatTheQuestAsksFor) {
   QuestPlayWorld w;
-  EXPECT_FALSE(w.game.Run("goto-objective"));
+  const Vec3 start = w.gm->ActivePlayer->GetTransform().Position();
+  EXPECT_TRUE(w.game.Run("goto-objective"));  // nothing to go to yet: the player stays
+  EXPECT_EQ(w.gm->ActivePlayer->GetTransform().Position(), start);
   w.Accept();
   w.Seconds(w.Quest().cutSceneTime + 0.1);
   auto distance_to = [&](const GameObject& o) {
