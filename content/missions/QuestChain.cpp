@@ -348,8 +348,10 @@ GameObject& ChainDeliveryAgent(Scene& scene, GameManager& gm) {
 
   // The conversation: a camera in front of the agent and a panel with the final line and the button.
   GameObject& cam = scene.CreateObject("QuestEndingCam", &root.GetTransform());
-  cam.GetTransform().SetLocalPosition({0.6f, 2.0f, 3.6f});
-  cam.GetTransform().SetLocalRotation(LookRotation(Vec3(-0.6f, -0.45f, -3.6f)));
+  // Beside the agent and level with its face, so a robot standing in front does not fill the picture.
+  const Vec3 eye{2.6f, 1.9f, 2.4f};
+  cam.GetTransform().SetLocalPosition(eye);
+  cam.GetTransform().SetLocalRotation(LookRotation(Vec3(0.0f, 1.5f, 0.0f) - eye));
   Camera& camera = cam.AddComponent<Camera>();
   camera.SetDepth(10.0f);
   camera.SetClearFlags(CameraClear::SolidColor);
@@ -363,7 +365,7 @@ GameObject& ChainDeliveryAgent(Scene& scene, GameManager& gm) {
   panel_rect.SetPivot({0.5f, 0.0f});
   panel_rect.SetAnchoredPosition({0.0f, 30.0f});
   panel_rect.SetSizeDelta({900.0f, 200.0f});
-  panel.AddComponent<Image>().SetColor({0.05f, 0.07f, 0.12f, 0.88f});
+  panel.AddComponent<Image>().SetColor({0.05f, 0.07f, 0.12f, 0.96f});
   ending.FinalDialogueText =
       RefOf(ChainText(scene, panel, "FinalDialogueText", "", 28.0f, {0.5f, 1.0f}, {0.0f, -16.0f}, {860.0f, 100.0f}));
   GameObject& button_object = scene.CreateObject("EndQuestButton", &panel.GetTransform());

@@ -94,7 +94,7 @@ void QuestHudInstruction(Scene& scene, GameManager& gm, GameObject& ui) {
 }
 
 void QuestHudKills(Scene& scene, GameManager& gm, GameObject& ui) {
-  GameObject& box = QuestHudObject(scene, "QuestKillBox", ui, {1.0f, 1.0f}, {-24.0f, -100.0f}, {230.0f, 64.0f}, false);
+  GameObject& box = QuestHudObject(scene, "QuestKillBox", ui, {0.5f, 1.0f}, {0.0f, -210.0f}, {230.0f, 56.0f}, false);
   QuestHudPanel(box, kQuestHudPanel);
   GameObject& label = QuestHudObject(scene, "QuestKillLabel", box, {0.0f, 0.5f}, {12.0f, 0.0f}, {90.0f, 40.0f});
   QuestHudText(scene, "QuestKillLabelText", label, "KILLS", 22.0f, kQuestHudGold, TextAnchor::MiddleLeft);
@@ -116,8 +116,8 @@ void QuestHudKills(Scene& scene, GameManager& gm, GameObject& ui) {
 }
 
 void QuestHudItem(Scene& scene, GameManager& gm, GameObject& ui) {
-  GameObject& box = QuestHudObject(scene, "QuestCollectibleItemBox", ui, {1.0f, 1.0f}, {-24.0f, -176.0f},
-                                   {300.0f, 64.0f}, false);
+  GameObject& box = QuestHudObject(scene, "QuestCollectibleItemBox", ui, {0.5f, 1.0f}, {0.0f, -272.0f},
+                                   {300.0f, 56.0f}, false);
   QuestHudPanel(box, kQuestHudPanel);
   GameObject& icon = QuestHudObject(scene, "QuestCollectibleItemIcon", box, {0.0f, 0.5f}, {10.0f, 0.0f},
                                     {44.0f, 44.0f});
@@ -131,12 +131,12 @@ void QuestHudItem(Scene& scene, GameManager& gm, GameObject& ui) {
 
 void QuestHudPopUp(Scene& scene, GameManager& gm, GameObject& ui) {
   // The agent's portrait with its latest message; the whole bubble is the pop-up's button.
-  GameObject& popup = QuestHudObject(scene, "QuestPopUp", ui, {0.0f, 1.0f}, {24.0f, -160.0f}, {420.0f, 64.0f});
+  GameObject& popup = QuestHudObject(scene, "QuestPopUp", ui, {0.5f, 1.0f}, {60.0f, -86.0f}, {380.0f, 60.0f});
   GameObject& portrait = QuestHudObject(scene, "AgentImage", popup, {0.0f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f});
   QuestHudPanel(portrait, {0.25f, 0.45f, 0.8f, 0.9f});
   GameObject& face = QuestHudObject(scene, "AgentImageFace", portrait, {0.5f, 0.5f}, {0.0f, 4.0f}, {30.0f, 34.0f});
   QuestHudPanel(face, {0.92f, 0.75f, 0.6f, 1.0f});
-  GameObject& bubble = QuestHudObject(scene, "PopUpScreenButton", popup, {1.0f, 0.5f}, {0.0f, 0.0f}, {350.0f, 56.0f});
+  GameObject& bubble = QuestHudObject(scene, "PopUpScreenButton", popup, {1.0f, 0.5f}, {0.0f, 0.0f}, {312.0f, 56.0f});
   QuestHudPanel(bubble, {0.0f, 0.0f, 0.0f, 0.0f});
   gm.PopUpScreenButton = RefOf(bubble.AddComponent<Button>());
   gm.PopUpScreenText =
@@ -171,14 +171,14 @@ void QuestHudCompletion(Scene& scene, GameManager& gm, GameObject& ui) {
   s.lifetime_variation = 0.3f;
   s.start_speed = 9.0f;
   s.speed_variation = 0.4f;
-  s.start_size = 0.5f;
-  s.end_size = 0.2f;
+  s.start_size = 0.9f;
+  s.end_size = 0.3f;
   s.start_color = kQuestHudGold;
   s.end_color = Vec4(0.4f, 1.0f, 0.5f, 0.0f);
   s.gravity_modifier = 0.6f;
-  s.rate_over_time = 60.0f;
+  s.rate_over_time = 120.0f;
   s.shape = ParticleShape::Cone;
-  s.shape_radius = 1.5f;
+  s.shape_radius = 2.5f;
   s.shape_angle = 35.0f;
   s.simulation_space = SimulationSpace::World;
   burst.AddComponent<QuestWinningBurst>();
