@@ -133,9 +133,12 @@ void GameManager::CompleteQuest() {
   Show(WinningParticles, true);
   LogQuestEvent(*this, "Complete");
   FlashPowerUpText(CurrentQuest + 1);
-  for (const Ref<GameObject>* buttons :
-       {&CarTransformationButtons, &FlyingCarTransformationButtons, &RobotTransformationButtons})
-    Show(*buttons, true);
+  // The form buttons come back for the form the player is in: another form's group would offer changes
+  // from a form the player is not in.
+  if (PlayerRobotMode) Show(RobotTransformationButtons, true);
+  if (PlayerCarMode) Show(CarTransformationButtons, true);
+  if (PlayerFlightMode) Show(FlyingCarTransformationButtons, true);
+  if (PlayerHorseMode) Show(PantharTransformationButtons, true);
   Show(MapCanvas, false);
   if (QuestData* quest = CurrentQuestData.Get())
     if (GameObject* ship = quest->ShowSpaceShip.Get()) {

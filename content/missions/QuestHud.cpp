@@ -34,6 +34,15 @@ class QuestHudFlash : public Component {
   }
 };
 
+// The collected-item box stays while its quest runs and goes with it.
+class QuestHudWhileOnQuest : public Component {
+ public:
+  void OnUpdate() override {
+    GameManager* gm = GameManager::Instance.Get();
+    if (gm && !gm->OnQuest) Owner().SetActive(false);
+  }
+};
+
 // The winning particles burst where the player stands when they are shown, then stop.
 class QuestWinningBurst : public Component {
  public:
@@ -126,6 +135,7 @@ void QuestHudItem(Scene& scene, GameManager& gm, GameObject& ui) {
                                     {230.0f, 48.0f});
   gm.QuestCollectibleItemBoxText =
       RefOf(QuestHudText(scene, "QuestCollectibleItemBoxText", name, "", 22.0f, kQuestHudWhite, TextAnchor::MiddleLeft));
+  box.AddComponent<QuestHudWhileOnQuest>();
   gm.QuestCollectibleItemBox = box.GetRef();
 }
 

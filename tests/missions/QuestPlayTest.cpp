@@ -186,6 +186,8 @@ TEST(QuestPlayTest, ACollectQuestDropsTheItemBesideTheLastKillAndEndsAtTheDelive
   EXPECT_FALSE(agent.ActiveSelf());
   EXPECT_FALSE(w.gm->PlayerInvincible);
   EXPECT_TRUE(w.game.Shown("QuestCompletePopup"));
+  w.Seconds(10.2);
+  EXPECT_FALSE(w.game.Shown("QuestCollectibleItemBox"));
 }
 
 TEST(QuestPlayTest, LeftoverKillsAfterTheThresholdDropNoSecondItem) {
@@ -267,6 +269,11 @@ TEST(QuestPlayTest, TenSecondsAfterCompletionTheChainMovesOnAndIsStored) {
   EXPECT_EQ(w.gm->CurrentQuestData.Get(), w.gm->QuestDataHolder->QuestDataContainer[1].Get());
   EXPECT_FALSE(w.game.Shown("QuestCompletePopup"));
   EXPECT_EQ(std::get<double>(w.game.State("quest")), 1.0);
+  // Only the robot's own form buttons are offered again.
+  EXPECT_TRUE(w.game.Shown("RobotTransformationButtons") || !w.gm->RobotTransformationButtons);
+  for (const Ref<GameObject>* other : {&w.gm->CarTransformationButtons, &w.gm->FlyingCarTransformationButtons,
+                                       &w.gm->PantharTransformationButtons})
+    EXPECT_TRUE(!*other || !(*other)->ActiveInHierarchy());
 }
 
 TEST(QuestPlayTest, DyingMidQuestStoresNothing) {
