@@ -21,7 +21,7 @@
 namespace mc {
 
 using namespace game_manager_detail;
-using namespace quest_play_detail;
+namespace quest_play = quest_play_detail;
 
 namespace {
 
@@ -53,53 +53,53 @@ void QuestShowPlayParts(GameManager& gm) {
 }  // namespace
 
 void GameManager::InstantiateQuestCollectible(Transform& Caller) {
-  QuestData* quest = QuestRecord(*this);
+  QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   if (const Template* item = quest->Collectible.get()) {
     CollectibleItem = GetEngine().Instantiate(*item, Caller.Position() + kQuestItemDrop, kIdentity).GetRef();
   } else {
     GetLog().Error("Quest: quest " + std::to_string(CurrentQuest + 1) + " has no collectible to drop");
   }
-  SetQuestMusicVolume(0.0f);
+  quest_play::SetQuestMusicVolume(0.0f);
   QuestVoice(*quest, quest->CollectibleClip);
   quest_calls::DisableAllSounds(*quest);
   QuestRouteTo(CollectibleItem.Get());
   MapNavigationActive = true;
   Show(QuestKillBox, false);
-  ReShowInstruction(*this, quest->CollectibleMessage);
-  LogQuestEvent(*this, "PItem");
+  quest_play::ReShowInstruction(*this, quest->CollectibleMessage);
+  quest_play::LogQuestEvent(*this, "PItem");
   Invoke(&GameManager::EnableSound, kQuestSoundBackDelay);
   InstantiateQuestCollectibleScreen();
 }
 
 void GameManager::InstantiateQuestCollectibleScreen() {
   QuestShowPlayParts(*this);
-  FilmingCamerasOff(*this);
-  ClearPopUpButton(*this);
+  quest_play::FilmingCamerasOff(*this);
+  quest_play::ClearPopUpButton(*this);
   MakeRigidBodyOnOff(true);
 }
 
 void GameManager::EnableSound() {
-  SetQuestMusicVolume(kQuestMusicVolume);
+  quest_play::SetQuestMusicVolume(quest_play::kQuestMusicVolume);
   if (QuestData* quest = CurrentQuestData.Get()) quest_calls::EnableAllSounds(*quest);
   MakeRigidBodyOnOff(false);
 }
 
 void GameManager::DeliveryQuest() {
-  QuestData* quest = QuestRecord(*this);
+  QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   QuestSetText(PopUpScreenText, quest->ReturnToAgentMessage);
-  SetQuestMusicVolume(0.0f);
+  quest_play::SetQuestMusicVolume(0.0f);
   QuestVoice(*quest, quest->deliveryQuestClipNow);
   quest_calls::DisableAllSounds(*quest);
   Invoke(&GameManager::DeliverQuestNow, kQuestDeliverNowDelay);
 }
 
 void GameManager::DeliverQuestNow() {
-  QuestData* quest = QuestRecord(*this);
+  QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   InstantiateQuestCollectibleScreen();
-  SetQuestMusicVolume(0.0f);
+  quest_play::SetQuestMusicVolume(0.0f);
   QuestVoice(*quest, quest->deliveryQuestClip);
   quest_calls::EnableAllSounds(*quest);
   Invoke(&GameManager::EnableSound, kQuestDeliverySoundDelay);
@@ -112,11 +112,11 @@ void GameManager::DeliverQuestNow() {
     agent->SetActive(true);
     QuestRouteTo(agent);
   }
-  ReShowInstruction(*this, quest->ReturnToAgentMessage);
-  LogQuestEvent(*this, "Delivery");
-  ClearPopUpButton(*this);
+  quest_play::ReShowInstruction(*this, quest->ReturnToAgentMessage);
+  quest_play::LogQuestEvent(*this, "Delivery");
+  quest_play::ClearPopUpButton(*this);
   QuestShowPlayParts(*this);
-  FilmingCamerasOff(*this);
+  quest_play::FilmingCamerasOff(*this);
 }
 
 void GameManager::CompleteQuest() {
@@ -124,14 +124,14 @@ void GameManager::CompleteQuest() {
     sound->MissionAccomplished();
     Show(sound->BGM, false);
   }
-  ReShowInstruction(*this, "Quest Completed!");
+  quest_play::ReShowInstruction(*this, "Quest Completed!");
   Show(AllPlayerControls, false);
   Show(QuestCompletePopup, true);
   Show(QuestKillBox, false);
   QuestKillCount = 0;
   if (mapPathCreator* route = mapPathCreator::Instance.Get()) route->HideLine();
   Show(WinningParticles, true);
-  LogQuestEvent(*this, "Complete");
+  quest_play::LogQuestEvent(*this, "Complete");
   FlashPowerUpText(CurrentQuest + 1);
   // The form buttons come back for the form the player is in: another form's group would offer changes
   // from a form the player is not in.

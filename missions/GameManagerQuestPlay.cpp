@@ -28,7 +28,7 @@
 namespace mc {
 
 using namespace game_manager_detail;
-using namespace quest_play_detail;
+namespace quest_play = quest_play_detail;
 namespace keys = PlayerPrefsKeys;
 
 namespace {
@@ -84,15 +84,15 @@ GameObject* QuestFilmingCamera(GameManager& gm) {
 }  // namespace
 
 void GameManager::ActivateQuest() {
-  QuestData* quest = QuestRecord(*this);
+  QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   // A new quest: nothing of an earlier one's fight carries over, so its first wave is the one switched on.
   QuestFightWon = false;
   QuestWavePlaced = 0;
   EnemyOccupiedLocation.clear();
 
-  FilmingCamerasOff(*this);
-  SetQuestMusicVolume(kQuestMusicVolume);
+  quest_play::FilmingCamerasOff(*this);
+  quest_play::SetQuestMusicVolume(quest_play::kQuestMusicVolume);
   if (AudioSource* voice = quest->QuestDialogsAudioSource.Get()) voice->SetClip(nullptr);
   quest_calls::EnableAllSounds(*quest);
   Show(CallScreen, false);
@@ -105,7 +105,7 @@ void GameManager::ActivateQuest() {
     QuestClearText(QuestIncomingText);
     QuestClearText(QuestIncomingTimeText);
     ShowIncomingQuestTime = false;
-    ReShowInstruction(*this, quest->QuestStartInstruction);
+    quest_play::ReShowInstruction(*this, quest->QuestStartInstruction);
     Show(QuestInstructionBox, true);
     GameObject* agent = QuestStarterObject.Get();
     QuestAimRoute(agent);
@@ -130,12 +130,12 @@ void GameManager::ActivateQuest() {
   QuestPlaceAt(marker, quest->QuestLocation);
   if (PlayerFlightMode) LockFlyingCarCamera(kQuestMarkerCameraLock);
   Show(QuestObject, true);
-  ReShowInstruction(*this, quest->QuestStartText);
+  quest_play::ReShowInstruction(*this, quest->QuestStartText);
   QuestAimRoute(marker);
 }
 
 void GameManager::PlayCutSceneAgentLocation() {
-  QuestData* quest = QuestRecord(*this);
+  QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   PrefStore& prefs = GetEngine().Prefs();
   const std::string played = keys::IsCutScenePlayed(prefs.GetInt(keys::kCurrentQuest, 0));
@@ -150,44 +150,44 @@ void GameManager::PlayCutSceneAgentLocation() {
   }
   prefs.SetInt(played, 1);
   cut->SetActive(true);
-  ShowCutSceneCoveredParts(*this, false);
+  quest_play::ShowCutSceneCoveredParts(*this, false);
   for (const Ref<GameObject>* part : {&MapCanvas, &MiniMapSmallCanvas, &TrafficSystem}) Show(*part, false);
-  SetPlayerListeners(*this, false);
+  quest_play::SetPlayerListeners(*this, false);
   isCutScenePlaying = true;
-  LogQuestEvent(*this, "ALCS");
+  quest_play::LogQuestEvent(*this, "ALCS");
   Invoke(&GameManager::DelayForCutScene, quest->cutSceneTime);
 }
 
 void GameManager::DelayForCutScene() {
-  ShowCutSceneCoveredParts(*this, true);
+  quest_play::ShowCutSceneCoveredParts(*this, true);
   for (const Ref<GameObject>* part : {&MapCanvas, &MiniMapSmallCanvas, &TrafficSystem}) Show(*part, true);
-  SetPlayerListeners(*this, true);
+  quest_play::SetPlayerListeners(*this, true);
   isCutScenePlaying = false;
   StartQuest();
-  if (QuestData* quest = QuestRecord(*this)) {
+  if (QuestData* quest = quest_play::QuestRecord(*this)) {
     const auto& list = quest->CutSceneContainer;
     if (quest->CutSceneIndex >= 0 && quest->CutSceneIndex < static_cast<int>(list.size()))
       Show(list[static_cast<std::size_t>(quest->CutSceneIndex)], false);
   }
-  LogQuestEvent(*this, "ALCE");
+  quest_play::LogQuestEvent(*this, "ALCE");
 }
 
 void GameManager::StartQuest() {
-  QuestData* quest = QuestRecord(*this);
+  QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   GameObject* marker = QuestObject.Get();
   QuestPlaceAt(marker, quest->QuestLocation);
   if (PlayerFlightMode) LockFlyingCarCamera(kQuestMarkerCameraLock);
   Show(UserInterface, true);
   Show(QuestObject, true);
-  ReShowInstruction(*this, quest->QuestStartText);
+  quest_play::ReShowInstruction(*this, quest->QuestStartText);
   QuestAimRoute(marker);
   SpawnQuestEnemies();
-  LogQuestEvent(*this, "AL");
+  quest_play::LogQuestEvent(*this, "AL");
 }
 
 void GameManager::SpawnQuestEnemies() {
-  QuestData* quest = QuestRecord(*this);
+  QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   const std::string which = "Quest: quest " + std::to_string(CurrentQuest + 1);
 
@@ -259,7 +259,7 @@ void GameManager::PlayQuest() {
 }
 
 void GameManager::QuestStartDelay() {
-  QuestData* quest = QuestRecord(*this);
+  QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   if (quest->GanstersCutSceneContainer.empty() || !quest->isShowGansterCutScene) {
     QuestStartDelayAfterCutScene();
@@ -270,32 +270,32 @@ void GameManager::QuestStartDelay() {
     QuestStartDelayAfterCutScene();
     return;
   }
-  ShowCutSceneCoveredParts(*this, false);
+  quest_play::ShowCutSceneCoveredParts(*this, false);
   Show(MapCanvas, false);
   Show(MiniMapSmallCanvas, false);
   cut->SetActive(true);
   isCutScenePlaying = true;
-  SetPlayerListeners(*this, false);
+  quest_play::SetPlayerListeners(*this, false);
   Invoke(&GameManager::QuestStartDelayAfterCutScene, quest->GanstersCutSceneTime);
-  LogQuestEvent(*this, "GLCS");
+  quest_play::LogQuestEvent(*this, "GLCS");
 }
 
 void GameManager::QuestStartDelayAfterCutScene() {
-  QuestData* quest = QuestRecord(*this);
+  QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   const auto& cuts = quest->GanstersCutSceneContainer;
   if (!cuts.empty()) {
     if (quest->CutSceneIndex >= 0 && quest->CutSceneIndex < static_cast<int>(cuts.size()))
       Show(cuts[static_cast<std::size_t>(quest->CutSceneIndex)], false);
-    ShowCutSceneCoveredParts(*this, true);
+    quest_play::ShowCutSceneCoveredParts(*this, true);
     isCutScenePlaying = false;
-    SetPlayerListeners(*this, true);
+    quest_play::SetPlayerListeners(*this, true);
   }
   if (PlayerCarMode) MakeRigidBodyOnOff(false);
   if (PlayerFlightMode) QuestSetBodyKinematic(*this, false);
   for (const Ref<GameObject>* part : {&MapCanvas, &MiniMapSmallCanvas, &UserInterface}) Show(*part, true);
   DisableControls(true);
-  ReShowInstruction(*this, quest->QuestReachMessage);
+  quest_play::ReShowInstruction(*this, quest->QuestReachMessage);
   QuestSpawning = true;
   if (Text* most = MaximumQuestKillsText.Get()) most->SetText(std::to_string(quest->NumberOfEnemies));
   if (GameObject* boss = quest->SpecialBossQuest.Get())
@@ -305,16 +305,16 @@ void GameManager::QuestStartDelayAfterCutScene() {
   quest_calls::EnableAllSounds(*quest);
   for (const Ref<GameObject>* part : {&AllPlayerControls, &NavigationInterface, &HudCanvas, &MapCanvas})
     Show(*part, true);
-  FilmingCamerasOff(*this);
+  quest_play::FilmingCamerasOff(*this);
   Invoke(&GameManager::ActivateEnemies, kQuestEnemiesOnDelay);
-  ClearPopUpButton(*this);
+  quest_play::ClearPopUpButton(*this);
   Invoke(&GameManager::EnablecarControlsrigidbody, kQuestEnemiesOnDelay);
-  LogQuestEvent(*this, "GLCE");
-  LogQuestEvent(*this, "GL");
+  quest_play::LogQuestEvent(*this, "GLCE");
+  quest_play::LogQuestEvent(*this, "GL");
 }
 
 void GameManager::ActivateEnemies() {
-  QuestData* quest = QuestRecord(*this);
+  QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   if (GameObject* boss = quest->SpecialBossQuest.Get()) {
     QuestEnableIfPresent<NavMeshAgent>(*boss);

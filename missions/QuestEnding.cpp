@@ -13,7 +13,7 @@
 
 namespace mc {
 
-using namespace quest_play_detail;
+namespace quest_play = quest_play_detail;
 
 namespace {
 
@@ -44,7 +44,7 @@ void QuestEnding::OnTriggerEnter(Collider& other) {
   QuestData* quest = gm->CurrentQuestData.Get();
   if (quest) {
     if (Text* line = FinalDialogueText.Get()) line->SetText(quest->QuestEndMessage);
-    SetQuestMusicVolume(0.0f);
+    quest_play::SetQuestMusicVolume(0.0f);
     if (AudioSource* voice = quest->QuestDialogsAudioSource.Get()) voice->SetClip(quest->deliveryQuestClip);
     quest_calls::DisableAllSounds(*quest);
   }
@@ -55,7 +55,7 @@ void QuestEnding::OnTriggerEnter(Collider& other) {
   EndingShow(Particles, false);
   if (Animator* animator = HumanAnimator.Get()) animator->SetTrigger("TalkA");
   once = true;
-  PlayQuestPickupSound();
+  quest_play::PlayQuestPickupSound();
   gm->MakeRigidBodyOnOff(true);
 }
 
@@ -85,7 +85,7 @@ void QuestEnding::OnDisable() {
   GameManager* gm = GameManager::Instance.Get();
   if (!gm) return;
   gm->DisconnectStickyInput();
-  SetQuestMusicVolume(kQuestMusicVolume);
+  quest_play::SetQuestMusicVolume(quest_play::kQuestMusicVolume);
   if (QuestData* quest = gm->CurrentQuestData.Get()) quest_calls::EnableAllSounds(*quest);
 }
 
