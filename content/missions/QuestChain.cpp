@@ -417,8 +417,10 @@ QuestChainParts AddQuestChain(Scene& scene, GameManager& gm, const CityLayout& l
   const auto& stories = QuestStories();
   const auto& looks = QuestAgentLooks();
 
+  // The records go into the scene's quest list when it has one already (the call side's), else into one
+  // of their own.
   GameObject& holder = scene.CreateObject("QuestContainer");
-  parts.container = &holder.AddComponent<QuestContainer>();
+  parts.container = gm.QuestDataHolder ? gm.QuestDataHolder.Get() : &holder.AddComponent<QuestContainer>();
   GameObject& voice_object = scene.CreateObject("QuestDialogsAudioSource", &holder.GetTransform());
   AudioSource& voice = voice_object.AddComponent<AudioSource>();
   voice.SetPlayOnEnable(false);

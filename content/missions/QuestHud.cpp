@@ -141,16 +141,17 @@ void QuestHudItem(Scene& scene, GameManager& gm, GameObject& ui) {
 
 void QuestHudPopUp(Scene& scene, GameManager& gm, GameObject& ui) {
   // The agent's portrait with its latest message; the whole bubble is the pop-up's button.
-  GameObject& popup = QuestHudObject(scene, "QuestPopUp", ui, {0.5f, 1.0f}, {60.0f, -86.0f}, {380.0f, 60.0f});
+  // Bottom middle, between the minimap and the fighting buttons.
+  GameObject& popup = QuestHudObject(scene, "QuestPopUp", ui, {0.5f, 0.0f}, {-10.0f, 24.0f}, {300.0f, 60.0f});
   GameObject& portrait = QuestHudObject(scene, "AgentImage", popup, {0.0f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f});
   QuestHudPanel(portrait, {0.25f, 0.45f, 0.8f, 0.9f});
   GameObject& face = QuestHudObject(scene, "AgentImageFace", portrait, {0.5f, 0.5f}, {0.0f, 4.0f}, {30.0f, 34.0f});
   QuestHudPanel(face, {0.92f, 0.75f, 0.6f, 1.0f});
-  GameObject& bubble = QuestHudObject(scene, "PopUpScreenButton", popup, {1.0f, 0.5f}, {0.0f, 0.0f}, {312.0f, 56.0f});
+  GameObject& bubble = QuestHudObject(scene, "PopUpScreenButton", popup, {1.0f, 0.5f}, {0.0f, 0.0f}, {236.0f, 56.0f});
   QuestHudPanel(bubble, {0.0f, 0.0f, 0.0f, 0.0f});
   gm.PopUpScreenButton = RefOf(bubble.AddComponent<Button>());
   gm.PopUpScreenText =
-      RefOf(QuestHudText(scene, "PopUpScreenText", bubble, "", 20.0f, kQuestHudWhite, TextAnchor::MiddleLeft));
+      RefOf(QuestHudText(scene, "PopUpScreenText", bubble, "", 17.0f, kQuestHudWhite, TextAnchor::MiddleLeft));
   gm.AgentImage = portrait.GetRef();
 }
 
