@@ -141,6 +141,9 @@ void GameManager::RegisterQuestPlayDebug() {
           error = OnQuest ? "a quest is already running" : "no quests in this scene";
           return false;
         }
+        // As an answered call leaves it: no countdown runs while the quest does.
+        CallScreenFirstTimeActive = false;
+        CallScreenTimeActive = false;
         OnQuest = true;
         ActivateQuest();
         return true;

@@ -8,7 +8,6 @@
 #include "core/GameManagerHelpers.h"
 #include "core/PlayerPrefsKeys.h"
 #include "frontend/SoundManager.h"
-#include "missions/QuestCallsSeam.h"
 #include "missions/QuestData.h"
 #include "missions/QuestEnding.h"
 #include "missions/QuestPlayHelpers.h"
@@ -60,9 +59,9 @@ void GameManager::InstantiateQuestCollectible(Transform& Caller) {
   } else {
     GetLog().Error("Quest: quest " + std::to_string(CurrentQuest + 1) + " has no collectible to drop");
   }
-  quest_play::SetQuestMusicVolume(0.0f);
+  QuestData::SetMusicVolume(0.0f);
   QuestVoice(*quest, quest->CollectibleClip);
-  quest_calls::DisableAllSounds(*quest);
+  quest->DisableAllSounds();
   QuestRouteTo(CollectibleItem.Get());
   MapNavigationActive = true;
   Show(QuestKillBox, false);
@@ -80,8 +79,8 @@ void GameManager::InstantiateQuestCollectibleScreen() {
 }
 
 void GameManager::EnableSound() {
-  quest_play::SetQuestMusicVolume(quest_play::kQuestMusicVolume);
-  if (QuestData* quest = CurrentQuestData.Get()) quest_calls::EnableAllSounds(*quest);
+  QuestData::SetMusicVolume(quest_play::kQuestMusicVolume);
+  if (QuestData* quest = CurrentQuestData.Get()) quest->EnableAllSounds();
   MakeRigidBodyOnOff(false);
 }
 
@@ -89,9 +88,9 @@ void GameManager::DeliveryQuest() {
   QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   QuestSetText(PopUpScreenText, quest->ReturnToAgentMessage);
-  quest_play::SetQuestMusicVolume(0.0f);
+  QuestData::SetMusicVolume(0.0f);
   QuestVoice(*quest, quest->deliveryQuestClipNow);
-  quest_calls::DisableAllSounds(*quest);
+  quest->DisableAllSounds();
   Invoke(&GameManager::DeliverQuestNow, kQuestDeliverNowDelay);
 }
 
@@ -99,9 +98,9 @@ void GameManager::DeliverQuestNow() {
   QuestData* quest = quest_play::QuestRecord(*this);
   if (!quest) return;
   InstantiateQuestCollectibleScreen();
-  quest_play::SetQuestMusicVolume(0.0f);
+  QuestData::SetMusicVolume(0.0f);
   QuestVoice(*quest, quest->deliveryQuestClip);
-  quest_calls::EnableAllSounds(*quest);
+  quest->EnableAllSounds();
   Invoke(&GameManager::EnableSound, kQuestDeliverySoundDelay);
   QuestSetText(QuestCollectibleItemBoxText, quest->CollectibleItemName);
   Show(QuestCollectibleItemBox, true);

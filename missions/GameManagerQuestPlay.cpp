@@ -12,9 +12,9 @@
 #include "city/mapPathCreator.h"
 #include "core/GameManagerHelpers.h"
 #include "core/PlayerPrefsKeys.h"
-#include "missions/QuestCallsSeam.h"
 #include "missions/QuestData.h"
 #include "missions/QuestPlayHelpers.h"
+#include "missions/QuestStarter.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -92,16 +92,16 @@ void GameManager::ActivateQuest() {
   EnemyOccupiedLocation.clear();
 
   quest_play::FilmingCamerasOff(*this);
-  quest_play::SetQuestMusicVolume(quest_play::kQuestMusicVolume);
+  QuestData::SetMusicVolume(quest_play::kQuestMusicVolume);
   if (AudioSource* voice = quest->QuestDialogsAudioSource.Get()) voice->SetClip(nullptr);
-  quest_calls::EnableAllSounds(*quest);
+  quest->EnableAllSounds();
   Show(CallScreen, false);
 
   if (quest->UseAgentLocation) {
     Show(CallResumeButton, false);
     isCallDecline = false;
     MakeRigidBodyOnOff(false);
-    quest_calls::InitializePreQuestData(*this);
+    InitializePreQuestData();
     QuestClearText(QuestIncomingText);
     QuestClearText(QuestIncomingTimeText);
     ShowIncomingQuestTime = false;
@@ -116,7 +116,11 @@ void GameManager::ActivateQuest() {
     DisableControls(true);
     if (PlayerFlightMode) LockFlyingCarCamera(kQuestAgentCameraLock);
     Show(QuestStarterObject, true);
-    quest_calls::AgentStartQuest(*this);
+    // The agent starts the quest without its lines; its start leads into PlayCutSceneAgentLocation.
+    if (QuestStarter* starter = agent ? agent->GetComponent<QuestStarter>() : nullptr)
+      starter->withoutTriggerStartQuest();
+    else
+      PlayCutSceneAgentLocation();
     if (GameObject* filming = QuestFilmingCamera(*this))
       if (Camera* camera = filming->GetComponent<Camera>()) camera->SetTargetTexture(nullptr);
     return;
@@ -302,7 +306,7 @@ void GameManager::QuestStartDelayAfterCutScene() {
     QuestAimRoute(boss);
   else
     Show(QuestKillBox, true);
-  quest_calls::EnableAllSounds(*quest);
+  quest->EnableAllSounds();
   for (const Ref<GameObject>* part : {&AllPlayerControls, &NavigationInterface, &HudCanvas, &MapCanvas})
     Show(*part, true);
   quest_play::FilmingCamerasOff(*this);

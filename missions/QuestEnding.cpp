@@ -2,7 +2,6 @@
 #include "missions/QuestEnding.h"
 
 #include "core/GameManager.h"
-#include "missions/QuestCallsSeam.h"
 #include "missions/QuestData.h"
 #include "missions/QuestPlayHelpers.h"
 #include "platform/anim/Animator.h"
@@ -44,9 +43,9 @@ void QuestEnding::OnTriggerEnter(Collider& other) {
   QuestData* quest = gm->CurrentQuestData.Get();
   if (quest) {
     if (Text* line = FinalDialogueText.Get()) line->SetText(quest->QuestEndMessage);
-    quest_play::SetQuestMusicVolume(0.0f);
+    QuestData::SetMusicVolume(0.0f);
     if (AudioSource* voice = quest->QuestDialogsAudioSource.Get()) voice->SetClip(quest->deliveryQuestClip);
-    quest_calls::DisableAllSounds(*quest);
+    quest->DisableAllSounds();
   }
   EndingShow(gm->AgentImage, false);
   EndingShow(gm->UserInterface, false);
@@ -85,8 +84,8 @@ void QuestEnding::OnDisable() {
   GameManager* gm = GameManager::Instance.Get();
   if (!gm) return;
   gm->DisconnectStickyInput();
-  quest_play::SetQuestMusicVolume(quest_play::kQuestMusicVolume);
-  if (QuestData* quest = gm->CurrentQuestData.Get()) quest_calls::EnableAllSounds(*quest);
+  QuestData::SetMusicVolume(quest_play::kQuestMusicVolume);
+  if (QuestData* quest = gm->CurrentQuestData.Get()) quest->EnableAllSounds();
 }
 
 }  // namespace mc

@@ -42,13 +42,6 @@ void ReShowInstruction(GameManager& gm, const std::string& text) {
   instruction->Owner().SetActive(true);
 }
 
-void SetQuestMusicVolume(float volume) {
-  SoundManager* sound = SoundManager::Instance.Get();
-  GameObject* music = sound ? sound->BGM.Get() : nullptr;
-  if (!music) return;
-  for (AudioSource* source : music->GetComponentsInChildren<AudioSource>(true)) source->SetVolume(volume);
-}
-
 namespace {
 
 void QuestCameraPicture(const Ref<GameObject>& camera, bool enabled) {

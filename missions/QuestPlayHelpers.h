@@ -24,7 +24,6 @@ void LogQuestEvent(const GameManager& gm, const std::string& suffix);
 
 // Hides the instruction's object, sets its text and shows it again, so its entry animation replays.
 void ReShowInstruction(GameManager& gm, const std::string& text);
-void SetQuestMusicVolume(float volume);
 // Hides the four filming cameras and gives the form cameras their picture back.
 void FilmingCamerasOff(GameManager& gm);
 // The audio listeners of the three player cameras.

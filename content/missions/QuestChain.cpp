@@ -19,6 +19,7 @@
 #include "missions/QuestData.h"
 #include "missions/QuestEnding.h"
 #include "missions/QuestPlayer.h"
+#include "missions/QuestStarter.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/anim/Animator.h"
@@ -169,12 +170,12 @@ std::shared_ptr<AnimatorController> QuestAgentController() {
   return controller;
 }
 
-std::vector<Ref<GameObject>> AddQuestAgentFigures(Scene& scene, GameObject& parent) {
+std::vector<Ref<GameObject>> AddQuestAgentFigures(Scene& scene, GameObject& parent, const std::string& prefix) {
   std::vector<Ref<GameObject>> figures;
   const auto& looks = QuestAgentLooks();
   for (std::size_t i = 0; i < looks.size(); ++i) {
     const QuestAgentLook& look = looks[i];
-    GameObject& figure = scene.CreateObject("Agent" + look.name, &parent.GetTransform());
+    GameObject& figure = scene.CreateObject(prefix + std::to_string(i), &parent.GetTransform());
     const auto body = ChainPaint("AgentBody" + look.name, ChainColour(look.body));
     const auto skin = ChainPaint("AgentSkin" + look.name, ChainColour(look.head));
     const auto accent = ChainPaint("AgentAccent" + look.name, ChainColour(look.accent), true);
@@ -342,7 +343,7 @@ GameObject& ChainDeliveryAgent(Scene& scene, GameManager& gm) {
   volume.SetCenter({0.0f, 1.5f, 0.0f});
   volume.SetTrigger(true);
   QuestEnding& ending = root.AddComponent<QuestEnding>();
-  ending.Characters = AddQuestAgentFigures(scene, root);
+  ending.Characters = AddQuestAgentFigures(scene, root, "DeliveryCharacter");
   ending.Particles = ChainBeam(scene, root, "QuestDeliveryBeam", kChainDeliveryGreen, 0.0f).GetRef();
   AddMapIcon(scene, root, "QuestDeliveryIcon", kChainDeliveryGreen, 16.0f);
 
@@ -390,6 +391,15 @@ GameObject& ChainDeliveryAgent(Scene& scene, GameManager& gm) {
   return root;
 }
 
+// The first object of that name below `root`, depth first.
+GameObject* ChainFindChild(GameObject& root, const std::string& name) {
+  for (Transform* child : root.GetTransform().Children()) {
+    if (child->Owner().Name() == name) return &child->Owner();
+    if (GameObject* found = ChainFindChild(child->Owner(), name)) return found;
+  }
+  return nullptr;
+}
+
 // A camera that circles a point for a quest's cutscene.
 GameObject& ChainCutScene(Scene& scene, GameObject& parent, const std::string& name, const Vec3& look_at,
                           float height, float distance) {
@@ -430,13 +440,31 @@ QuestChainParts AddQuestChain(Scene& scene, GameManager& gm, const CityLayout& l
   parts.deliveryAgent = &ChainDeliveryAgent(scene, gm);
   if (!gm.QuestStarterObject) {
     GameObject& agent = scene.CreateObject("QuestAgent");
-    parts.agentCharacters = AddQuestAgentFigures(scene, agent);
+    parts.agentCharacters = AddQuestAgentFigures(scene, agent, "AgentCharacter");
     ChainBeam(scene, agent, "Particles", {0.3f, 0.6f, 1.0f, 1.0f}, 0.0f);
     AddMapIcon(scene, agent, "QuestAgentIcon", {0.3f, 0.6f, 1.0f, 1.0f}, 16.0f);
     agent.SetActive(false);
     gm.QuestStarterObject = agent.GetRef();
   }
-  if (GameObject* agent = gm.QuestStarterObject.Get()) parts.agent = agent;
+  if (GameObject* agent = gm.QuestStarterObject.Get()) {
+    parts.agent = agent;
+    // The call side's agent shows the quests' own characters, and the end of its conversation starts the
+    // quest.
+    if (QuestStarter* starter = agent->GetComponent<QuestStarter>()) {
+      for (const Ref<GameObject>& old_figure : starter->Characters)
+        if (GameObject* o = old_figure.Get()) scene.GetEngine().DestroyImmediate(*o);
+      parts.agentCharacters = AddQuestAgentFigures(scene, *agent, "AgentCharacter");
+      starter->Characters = parts.agentCharacters;
+      starter->QuestBegins.Add(&gm, &GameManager::PlayCutSceneAgentLocation);
+    }
+  }
+  // The call screen's continue button leads into the quest.
+  Ref<GameObject> continue_button;
+  if (GameObject* call = gm.CallScreen.Get())
+    if (GameObject* next = ChainFindChild(*call, "ContinueButton")) {
+      continue_button = next->GetRef();
+      if (Button* button = next->GetComponent<Button>()) button->AddListener(&gm, &GameManager::ActivateQuest);
+    }
 
   int largest_wave = 0;
   for (int i = 0; i < kQuestChainLength; ++i) {
@@ -489,6 +517,7 @@ QuestChainParts AddQuestChain(Scene& scene, GameManager& gm, const CityLayout& l
           ChainCutScene(scene, spots, "Quest" + n + "EnemiesCutScene", at.marker, 6.0f, 18.0f).GetRef());
     }
     q.QuestDialogsAudioSource = RefOf(voice);
+    q.ContinueButton = continue_button;
     q.Delay_ContinueButton = kChainContinueDelay;
     const float pitch = looks[static_cast<std::size_t>(story.agent) % looks.size()].voice;
     for (const std::string& line : story.dialogs) q.DialogsClips.push_back(QuestVoiceLine(line, pitch));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/city/CityGenerator.h"
@@ -36,9 +37,9 @@ struct QuestChainParts {
 // The agents' animation: "Idle", and the talk states "TalkA" and "TalkB", each reached by its trigger.
 std::shared_ptr<AnimatorController> QuestAgentController();
 
-// One figure of shapes per agent character, as inactive children of `parent`, each with the agent
-// controller; element i is CharacterNumber i.
-std::vector<Ref<GameObject>> AddQuestAgentFigures(Scene& scene, GameObject& parent);
+// One figure of shapes per agent character, as inactive children of `parent` named `prefix` and the
+// number, each with the agent controller; element i is CharacterNumber i.
+std::vector<Ref<GameObject>> AddQuestAgentFigures(Scene& scene, GameObject& parent, const std::string& prefix);
 
 // Builds the chain into the scene and wires the manager (its list, the marker, the delivery agent, the
 // agent, the enemy pool). Quest places come from the city's crossings, spread around its middle; a ground

@@ -42,7 +42,8 @@ TEST(GameManagerStartTest, ReadsTheRemoteRecordAndTheStoreThenStartsInRobotFormW
   EXPECT_FLOAT_EQ(gm.HealthUnit, 1.0f / 1500.0f);
   EXPECT_EQ(gm.Energy, 1000);
   EXPECT_FLOAT_EQ(gm.EnergyUnit, 0.001f);
-  EXPECT_EQ(gm.CallScreenTimeFirstTime, 20.0f);
+  // The first frame has counted the first call down already.
+  EXPECT_NEAR(gm.CallScreenTimeFirstTime, 20.0f, 0.05f);
   EXPECT_EQ(gm.CallScreenTime, 45.0f);
   EXPECT_EQ(gm._CallScreenTimeDefault, 45.0f);
   EXPECT_EQ(gm.videoonoff, 0);
@@ -69,7 +70,7 @@ TEST(GameManagerStartTest, WithoutARemoteManagerTheSceneBringsOneWithTheBuiltInR
   GameManager& gm = game.Start();
   ASSERT_TRUE(QuenvaryDataManager::Instance);
   EXPECT_EQ(gm.Health, ServerGameData{}.PlayerHealth);
-  EXPECT_EQ(gm.CallScreenTimeFirstTime, static_cast<float>(ServerGameData{}.firstCallTime));
+  EXPECT_NEAR(gm.CallScreenTimeFirstTime, static_cast<float>(ServerGameData{}.firstCallTime), 0.05f);
 }
 
 struct QuestCase {

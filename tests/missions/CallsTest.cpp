@@ -69,6 +69,9 @@ class CallsGame {
   explicit CallsGame(int records = 2, bool with_lines = true) {
     game.engine().RegisterScene(test::GameplayWorld::kGameplay, "Gameplay", [records, with_lines](Scene& scene) {
       BuildGameplaySceneWith(scene, test::FlatGround());
+      // Small records of the tests' own stand in for the scene's quest chain.
+      if (GameManager* gm = scene.GetEngine().FindFirst<GameManager>(true))
+        if (QuestContainer* chain = gm->QuestDataHolder.Get()) chain->QuestDataContainer.clear();
       if (records > 0) AddCallsFixtureRecords(scene, records, with_lines);
     });
   }

@@ -32,8 +32,10 @@ class QuestPlayWorld {
 
   QuestData& Quest() { return *gm->QuestDataHolder->QuestDataContainer[static_cast<std::size_t>(gm->CurrentQuest)].Get(); }
 
-  // What an answered call leaves: the quest is on and its continue button is pressed.
+  // What an answered call leaves: the countdowns are done, the quest is on and its continue button pressed.
   void Accept() {
+    gm->CallScreenFirstTimeActive = false;
+    gm->CallScreenTimeActive = false;
     gm->OnQuest = true;
     gm->ActivateQuest();
   }
