@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "city/BossEnemyEffects.h"
+#include "city/BossEnemyHealth.h"
 #include "city/ChangeNpcTarget.h"
 #include "city/CutMeshOnDeath.h"
 #include "city/EnemyAIPre.h"
 #include "city/EnemyHealth.h"
+#include "city/EnemyHelicopterAI.h"
 #include "city/NPC.h"
 #include "city/mapPathCreator.h"
 #include "core/GameManagerHelpers.h"
@@ -327,6 +330,9 @@ void GameManager::ActivateEnemies() {
     QuestEnableIfPresent<CutMeshOnDeath>(*boss);
     QuestEnableIfPresent<ChangeNpcTarget>(*boss);
     QuestEnableIfPresent<EnemyHealth>(*boss);
+    QuestEnableIfPresent<BossEnemyEffects>(*boss);
+    QuestEnableIfPresent<BossEnemyHealth>(*boss);
+    QuestEnableIfPresent<EnemyHelicopterAI>(*boss);
   } else {
     for (int i = 0; i < kQuestEnemiesSwitchedOn && !EnemyOccupiedLocation.empty(); ++i) {
       GameObject* enemy = EnemyOccupiedLocation.front().Get();

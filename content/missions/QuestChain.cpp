@@ -135,6 +135,12 @@ class QuestChainBossLink : public Component {
     if (GameObject* boss = GetEngine().FindObject("BossEnemy", true)) {
       final_quest->SpecialBossQuest = boss->GetRef();
       final_quest->NumberOfEnemies = 1;  // the boss's defeat is its one kill
+      // The boss comes out at one of its own places by its square.
+      if (GameObject* places = GetEngine().FindObject("BossEnemyLocations", true)) {
+        std::vector<Ref<Transform>> spots;
+        for (Transform* spot : places->GetTransform().Children()) spots.push_back(Ref<Transform>(spot, spot->Owner().Life()));
+        if (!spots.empty()) final_quest->EnemyLocations = spots;
+      }
       return;
     }
     GetLog().Info("Quest 7: the scene has no BossEnemy; the last quest is fought against soldiers");

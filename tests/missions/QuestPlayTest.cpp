@@ -74,6 +74,15 @@ class QuestPlayWorld {
     enemy.GetComponent<EnemyHealth>()->DealDamage(100000);
     Frames(1);
   }
+  // Wins the running quest's fight: its soldiers fall, or its boss reports its defeat.
+  void WinFight() {
+    if (GameObject* boss = Quest().SpecialBossQuest.Get()) {
+      gm->RegisterQuestEnemyKill(boss->GetTransform());
+      Frames(1);
+      return;
+    }
+    KillShown(Quest().NumberOfEnemies);
+  }
   void KillShown(int n) {
     for (int i = 0; i < n; ++i) {
       std::vector<GameObject*> shown = ShownEnemies();
@@ -293,7 +302,7 @@ TEST(QuestPlayTest, DyingMidQuestStoresNothing) {
 TEST(QuestPlayTest, AfterTheSeventhQuestNoCallFollowsAndTheNextStartWrapsToTheFirst) {
   QuestPlayWorld w(6);
   w.ReachFight();
-  w.KillShown(w.Quest().NumberOfEnemies);
+  w.WinFight();
   w.Seconds(10.2);
   EXPECT_EQ(w.Stored(), 7);
   EXPECT_FALSE(w.gm->UseQuest);

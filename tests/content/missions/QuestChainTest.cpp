@@ -53,7 +53,8 @@ TEST(QuestChainTest, SevenCompleteQuestsWithAPoolOfAtLeastTwiceEveryWave) {
     QuestData& q = *quests[i];
     EXPECT_GE(pool, 2 * q.EnemyWaveNumber);
     EXPECT_GT(q.EnemyWaveNumber, 0);
-    EXPECT_EQ(q.NumberOfEnemies % q.EnemyWaveNumber, 0);  // waves come out even: no soldier is left standing
+    // Waves come out even, so no soldier is left standing; a boss fight is its one kill.
+    if (!q.SpecialBossQuest) EXPECT_EQ(q.NumberOfEnemies % q.EnemyWaveNumber, 0);
     EXPECT_GE(static_cast<int>(q.EnemyLocations.size()), q.EnemyWaveNumber);
     EXPECT_TRUE(q.UseAgentLocation);
     EXPECT_TRUE(q.QuestLocation && q.QuestStarterPosition);
@@ -85,9 +86,6 @@ TEST(QuestChainTest, SevenCompleteQuestsWithAPoolOfAtLeastTwiceEveryWave) {
     }
   }
   EXPECT_GE(collect, 2);
-  // Without a boss in the scene the last quest is a fight against soldiers, and says so once.
-  EXPECT_FALSE(quests.back()->SpecialBossQuest);
-  EXPECT_EQ(game.world.log.Count("the scene has no BossEnemy"), 1);
 }
 
 TEST(QuestChainTest, TheMarkerTheItemsAndTheDeliveryAgentCarryWhatTheCodeLooksFor) {
@@ -135,15 +133,8 @@ TEST(QuestChainTest, QuestPlacesAreCrossingsSpreadOverTheCity) {
     }
 }
 
-TEST(QuestChainTest, ASceneWithABossMakesTheLastQuestItsFight) {
-  GameplaySceneOptions options = test::FlatGround();
-  auto flat = options.ground;
-  options.ground = [flat](Scene& scene) {
-    CityLayout layout = flat(scene);
-    scene.CreateObject("BossEnemy").SetActive(false);
-    return layout;
-  };
-  test::GameplayWorld game(options);
+TEST(QuestChainTest, TheScenesBossIsTheLastQuestsFightAtItsOwnPlaces) {
+  test::GameplayWorld game;
   game.Prefs().SetInt("CurrentQuest", 6);
   GameManager& gm = game.Start();
   QuestData& last = *gm.QuestDataHolder->QuestDataContainer.back();
@@ -152,20 +143,37 @@ TEST(QuestChainTest, ASceneWithABossMakesTheLastQuestItsFight) {
   EXPECT_EQ(last.SpecialBossQuest.Get(), boss);
   EXPECT_EQ(last.NumberOfEnemies, 1);
   EXPECT_FALSE(game.world.log.Contains("the scene has no BossEnemy"));
+  ASSERT_FALSE(last.EnemyLocations.empty());
+  for (const Ref<Transform>& spot : last.EnemyLocations) EXPECT_EQ(spot->Parent()->Owner().Name(), "BossEnemyLocations");
 
+  gm.CallScreenFirstTimeActive = false;
   gm.OnQuest = true;
   gm.ActivateQuest();
   game.world.Step();
-  EXPECT_TRUE(boss->ActiveSelf());  // placed at one of the quest's spawn points
+  EXPECT_TRUE(boss->ActiveSelf());  // placed at one of its places
   bool at_spawn = false;
   for (const Ref<Transform>& spot : last.EnemyLocations) at_spawn |= spot->Position() == boss->GetTransform().Position();
   EXPECT_TRUE(at_spawn);
   gm.PlayQuest();
   EXPECT_FALSE(game.Shown("QuestKillBox"));
-  gm.RegisterQuestEnemyKill(boss->GetTransform());
+  gm.RegisterQuestEnemyKill(boss->GetTransform());  // what the boss's health reports at its defeat
   EXPECT_EQ(game.AnalyticsCount("Quest7Complete"), 1);
   gm.RegisterQuestEnemyKill(boss->GetTransform());
   EXPECT_EQ(game.AnalyticsCount("Quest7Complete"), 1);
+}
+
+TEST(QuestChainTest, WithoutABossTheLastQuestIsFoughtAgainstSoldiersAndSaysSoOnce) {
+  test::GameplayWorld game;
+  game.engine().RegisterScene(test::GameplayWorld::kGameplay, "Gameplay", [](Scene& scene) {
+    BuildGameplaySceneWith(scene, test::FlatGround());
+    if (GameObject* boss = scene.GetEngine().FindObject("BossEnemy", true)) scene.GetEngine().DestroyImmediate(*boss);
+  });
+  GameManager& gm = game.Start();
+  QuestData& last = *gm.QuestDataHolder->QuestDataContainer.back();
+  EXPECT_FALSE(last.SpecialBossQuest);
+  EXPECT_GT(last.EnemyWaveNumber, 0);
+  EXPECT_EQ(last.NumberOfEnemies % last.EnemyWaveNumber, 0);
+  EXPECT_EQ(game.world.log.Count("the scene has no BossEnemy"), 1);
 }
 
 }  // namespace
