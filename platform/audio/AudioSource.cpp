@@ -31,9 +31,17 @@ std::int64_t AudioSource::StartFrame() const {
 
 std::uint64_t AudioSource::NextVoiceId() { return system_ ? system_->NextVoiceId() : 0; }
 
+void AudioSource::WarnDisabledPlay() {
+  // Sounds keep being asked for while a scene has its sources switched off (the secret-mode unlock); the
+  // first attempt says why nothing plays, the rest would only fill the log.
+  if (warned_disabled_) return;
+  warned_disabled_ = true;
+  GetLog().Warning("Audio: cannot play a disabled audio source on " + Owner().Name());
+}
+
 void AudioSource::Play() {
   if (!IsActiveAndEnabled()) {
-    GetLog().Warning("Audio: cannot play a disabled audio source on " + Owner().Name());
+    WarnDisabledPlay();
     return;
   }
   if (!clip_ || clip_->Empty()) return;
@@ -46,7 +54,7 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volume_scale) {
   if (!IsActiveAndEnabled()) {
-    GetLog().Warning("Audio: cannot play a disabled audio source on " + Owner().Name());
+    WarnDisabledPlay();
     return;
   }
   if (!clip || clip->Empty()) return;
@@ -83,6 +91,7 @@ float AudioSource::EffectiveVolume() const {
 }
 
 void AudioSource::OnEnable() {
+  warned_disabled_ = false;
   system_ = AudioSystem::Of(GetEngine());
   if (system_) system_->AddSource(this);
   if (play_on_enable_) Play();

@@ -60,6 +60,7 @@ class AudioSource : public Component {
   void OnUpdate() override;
 
  private:
+  void WarnDisabledPlay();
   friend class AudioSystem;
 
   struct OneShot {
@@ -83,6 +84,7 @@ class AudioSource : public Component {
   bool ignore_listener_volume_ = false;
 
   bool playing_ = false;
+  bool warned_disabled_ = false;  // one warning per disabled stretch, not one per attempt
   bool paused_ = false;
   double time_ = 0.0;
   std::int64_t start_frame_ = -1;  // the frame Play was called in, which does not advance the clock

@@ -54,7 +54,9 @@ TEST(QuestChainTest, SevenCompleteQuestsWithAPoolOfAtLeastTwiceEveryWave) {
     EXPECT_GE(pool, 2 * q.EnemyWaveNumber);
     EXPECT_GT(q.EnemyWaveNumber, 0);
     // Waves come out even, so no soldier is left standing; a boss fight is its one kill.
-    if (!q.SpecialBossQuest) EXPECT_EQ(q.NumberOfEnemies % q.EnemyWaveNumber, 0);
+    if (!q.SpecialBossQuest) {
+      EXPECT_EQ(q.NumberOfEnemies % q.EnemyWaveNumber, 0);
+    }
     EXPECT_GE(static_cast<int>(q.EnemyLocations.size()), q.EnemyWaveNumber);
     EXPECT_TRUE(q.UseAgentLocation);
     EXPECT_TRUE(q.QuestLocation && q.QuestStarterPosition);

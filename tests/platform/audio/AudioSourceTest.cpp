@@ -155,15 +155,23 @@ TEST_F(AudioSourceTest, PlayOnEnableStartsWhenTheObjectIsShownAndHidingStops) {
   EXPECT_FALSE(source.IsPlaying());
 }
 
-TEST_F(AudioSourceTest, PlayingAHiddenSourceIsRefusedWithALogLine) {
+TEST_F(AudioSourceTest, PlayingAHiddenSourceIsRefusedWithOneLogLineUntilItIsShownAgain) {
   GameObject& object = world_.Create("hidden");
   AudioSource& source = object.AddComponent<AudioSource>();
   source.SetClip(Clip(1.0f));
   object.SetActive(false);
-  source.Play();
-  source.PlayOneShot(Clip(1.0f));
+  for (int i = 0; i < 20; ++i) {
+    source.Play();
+    source.PlayOneShot(Clip(1.0f));
+  }
   EXPECT_FALSE(source.IsPlaying());
-  EXPECT_TRUE(world_.log.Contains("cannot play a disabled audio source on hidden"));
+  EXPECT_EQ(world_.log.Count("cannot play a disabled audio source on hidden"), 1);
+
+  // Shown and hidden again: the next refusal is worth a line of its own.
+  object.SetActive(true);
+  object.SetActive(false);
+  source.Play();
+  EXPECT_EQ(world_.log.Count("cannot play a disabled audio source on hidden"), 2);
 }
 
 TEST_F(AudioSourceTest, OneShotsOverlapTheClipAndEndOnTheirOwn) {
