@@ -108,37 +108,47 @@ std::string FirstFightScript(const FirstFight& fight) {
   return s.str();
 }
 
-TEST(FirstMinute, ANewcomersFightsAreWonWithEitherAttackButtonAndStandingIdleIsLost) {
-  const FirstFight fights[] = {
-      {"Fire1 held", "Fire1", 60.0, 5, 40.0, 0.0},
-      {"MeeleButton held", "MeeleButton", 60.0, 3, 0.0, 0.0},
-      {"idle", nullptr, 95.0, 0, 0.0, 92.0},
-  };
-  for (const FirstFight& fight : fights) {
-    for (int seed : {1, 7}) {
-      SCOPED_TRACE(std::string(fight.name) + ", seed " + std::to_string(seed));
-      test::TempDir tmp;
-      const std::string file = tmp.Write("fight.txt", FirstFightScript(fight));
-      const std::vector<json> trace =
-          test::RunHeadlessForTrace("--seed " + std::to_string(seed) + " --scene 5 --script '" + file + "'", tmp);
-      int kills = 0;
-      double died_at = -1.0;
-      for (const json& j : trace) {
-        if (j["type"] != "state" || !j.contains("kills")) continue;
-        kills = j["kills"].get<int>();
-        if (died_at < 0.0 && j["dead"].get<bool>()) died_at = j["t"].get<double>();
-      }
-      EXPECT_GE(kills, fight.min_kills);
-      if (fight.alive_until > 0.0) {
-        EXPECT_TRUE(died_at < 0.0 || died_at > fight.alive_until) << died_at;
-      }
-      if (fight.dead_by > 0.0) {
-        EXPECT_GT(died_at, 0.0);
-        EXPECT_LT(died_at, fight.dead_by);
-      }
-    }
+// Each fight and seed is a case of its own, so the test run's processes share the six minute-long runs.
+struct FirstFightCase {
+  FirstFight fight;
+  int seed;
+};
+
+class FirstMinuteFight : public ::testing::TestWithParam<FirstFightCase> {};
+
+TEST_P(FirstMinuteFight, ANewcomersFightIsWonWithEitherAttackButtonAndStandingIdleIsLost) {
+  const FirstFight& fight = GetParam().fight;
+  const int seed = GetParam().seed;
+  SCOPED_TRACE(std::string(fight.name) + ", seed " + std::to_string(seed));
+  test::TempDir tmp;
+  const std::string file = tmp.Write("fight.txt", FirstFightScript(fight));
+  const std::vector<json> trace =
+      test::RunHeadlessForTrace("--seed " + std::to_string(seed) + " --scene 5 --script '" + file + "'", tmp);
+  int kills = 0;
+  double died_at = -1.0;
+  for (const json& j : trace) {
+    if (j["type"] != "state" || !j.contains("kills")) continue;
+    kills = j["kills"].get<int>();
+    if (died_at < 0.0 && j["dead"].get<bool>()) died_at = j["t"].get<double>();
+  }
+  EXPECT_GE(kills, fight.min_kills);
+  if (fight.alive_until > 0.0) {
+    EXPECT_TRUE(died_at < 0.0 || died_at > fight.alive_until) << died_at;
+  }
+  if (fight.dead_by > 0.0) {
+    EXPECT_GT(died_at, 0.0);
+    EXPECT_LT(died_at, fight.dead_by);
   }
 }
+
+constexpr FirstFight kFire1Fight{"Fire1 held", "Fire1", 60.0, 5, 40.0, 0.0};
+constexpr FirstFight kMeleeFight{"MeeleButton held", "MeeleButton", 60.0, 3, 0.0, 0.0};
+constexpr FirstFight kIdleFight{"idle", nullptr, 95.0, 0, 0.0, 92.0};
+
+INSTANTIATE_TEST_SUITE_P(FightsAndSeeds, FirstMinuteFight,
+                         ::testing::Values(FirstFightCase{kFire1Fight, 1}, FirstFightCase{kFire1Fight, 7},
+                                           FirstFightCase{kMeleeFight, 1}, FirstFightCase{kMeleeFight, 7},
+                                           FirstFightCase{kIdleFight, 1}, FirstFightCase{kIdleFight, 7}));
 
 }  // namespace
 }  // namespace mc
