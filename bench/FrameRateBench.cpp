@@ -11,6 +11,8 @@
 //   present_ms  the UI and overlay draws, the copy to the window and the swap, which waits for the
 //               rasteriser to finish the frame
 //   cpu_ms_all_threads  processor time of the whole process a frame, the rasteriser's threads included
+// and the memory: rss_mb resident at the end of the walk, peak_rss_mb the process's peak (goal: under 300 MB;
+// run the benchmark alone to read it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +23,7 @@
 #include <string>
 
 #include "app/Systems.h"
+#include "bench/BenchMemory.h"
 #include "content/GameplayScene.h"
 #include "core/GameManager.h"
 #include "platform/input/InputRegistry.h"
@@ -188,7 +191,9 @@ void BM_FrameRate_Gameplay_1280x720_OpenGL(benchmark::State& state) {
       engine.Input().SetAxis("Horizontal", (frames / 150) % 2 ? 0.2f : -0.2f);
     }
     cpu_all = FrameRateProcessCpuMs() - cpu_start;
+    state.counters["rss_mb"] = BenchResidentMb();
   }
+  state.counters["peak_rss_mb"] = BenchPeakResidentMb();
   const double n = static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
   state.counters["sim_ms"] = sim / n;
