@@ -119,6 +119,43 @@ void StopCarWheels(GameObject& car) {
   if (TrafficCarWheelRotator* wheels = car.GetComponent<TrafficCarWheelRotator>()) wheels->ToggleWheelPower(false);
 }
 
+bool PowerStrikeByTag(GameObject& target, bool entry, int damage, bool tutorial_blocks) {
+  if (target.CompareTag("TrafficCar")) {
+    TrafficCarHealth* car = CarOf(target);
+    if (!car) return false;
+    KillCarPower(target);
+    if (ShouldConvertToRobot(target, tutorial_blocks)) {
+      ConvertToRobot(target);
+      return true;
+    }
+    car->DealDamage(damage);
+    if (entry) StopCarWheels(target);
+    return true;
+  }
+  if (target.CompareTag("NPC")) {
+    CivilianHealth* civilian = CivilianOf(target);
+    if (!civilian) return false;
+    civilian->DealDamage(damage);
+    return true;
+  }
+  if (target.CompareTag("Police")) {
+    PoliceCarHealth* police = PoliceOf(target);
+    if (!police) return false;
+    police->DealDamage(damage);
+    return true;
+  }
+  if (target.CompareTag("Enemy")) {
+    PowerStrikeEnemy(target, damage);
+    return true;
+  }
+  // A dragon is struck only while it stays inside, never on the first touch.
+  if (target.CompareTag("Dragon") && !entry) {
+    DamageEnemyHealth(target, kPowerKillDamage);
+    return true;
+  }
+  return false;
+}
+
 bool ProjectileDamageCityLife(GameObject& target, bool blast) {
   if (target.CompareTag("TrafficCar")) {
     if (TrafficCarHealth* car = CarOf(target)) car->DealDamage(blast ? car->Health : kProjectileHitDamage);

@@ -22,6 +22,11 @@ void DamageEnemyHealth(GameObject& target, int damage);
 // EnemyHealth takes the volume's damage; without one, a cut-mesh enemy takes the power kill.
 void PowerStrikeEnemy(GameObject& target, int damage);
 
+// What a smash and an energy ball share: the traffic car, pedestrian, police vehicle, enemy and dragon
+// cases, each with the volume's damage. False when the tag has none of these cases or the target lacks the
+// health it should carry; the boss is each volume's own.
+bool PowerStrikeByTag(GameObject& target, bool entry, int damage, bool tutorial_blocks);
+
 // The health class a tagged target should carry; none (logged once per kind) is a content error the strike
 // skips.
 CivilianHealth* CivilianOf(GameObject& target);

@@ -4,6 +4,7 @@
 
 #include "city/MobInteractable.h"
 #include "city/TrafficCarBehavior.h"
+#include "combat/EnergyCollider.h"
 #include "combat/SmashCollider.h"
 #include "platform/packages/BrawlerAI.h"
 #include "platform/physics/SphereCollider.h"
@@ -13,11 +14,30 @@
 namespace mc::test {
 namespace {
 
-// The smash volume's dispatch, reachable from a test.
+// The smash and energy volumes' dispatch, reachable from a test.
 class TrafficTestSmash : public SmashCollider {
  public:
   using SmashCollider::StrikeByTag;
 };
+class TrafficTestEnergy : public EnergyCollider {
+ public:
+  using EnergyCollider::StrikeByTag;
+};
+
+// The scene's traffic robot, parked out of sight until a hostile car turns into it.
+GameObject& TrafficTestParkRobot(CityLifeTestWorld& w) {
+  GameObject& robot = w.game.engine().Instantiate(*TrafficRobotTemplate(), Vec3(0.0f, -50.0f, 0.0f), kIdentity);
+  w.gm.TrafficRobot = robot.GetRef();
+  w.gm.TrafficRobotMesh = robot.GetTransform().Children().front()->Owner().GetRef();
+  return robot;
+}
+
+template <class Volume>
+Volume& TrafficTestVolume(CityLifeTestWorld& w, const char* tag) {
+  GameObject& o = w.game.engine().CreateObject(tag);
+  o.SetTag(tag);
+  return o.AddComponent<Volume>();
+}
 
 TEST(TrafficTest, SmokeTurnsHeavyAtAThirdOfHealthAndTheWreckIsReportedOnce) {
   CityLifeTestWorld w;
@@ -114,9 +134,7 @@ TEST(TrafficTest, AQueueHoldsBehindAStoppedCarAndDestroyingTheFrontCarReleasesIt
 
 TEST(TrafficTest, OnlyTheFirstHostileCarSmashedTurnsIntoTheTrafficRobot) {
   CityLifeTestWorld w;
-  GameObject& robot = w.game.engine().Instantiate(*TrafficRobotTemplate(), Vec3(0.0f, -50.0f, 0.0f), kIdentity);
-  w.gm.TrafficRobot = robot.GetRef();
-  w.gm.TrafficRobotMesh = robot.GetTransform().Children().front()->Owner().GetRef();
+  GameObject& robot = TrafficTestParkRobot(w);
   w.PutPlayer({0.0f, 0.0f, 40.0f});
   const auto streets = w.Street(-20.0f, 20.0f, 10.0f);
   GameObject& first = w.Place(*TrafficCarTemplates()[1], *streets[0]);   // red, hostile
@@ -124,9 +142,7 @@ TEST(TrafficTest, OnlyTheFirstHostileCarSmashedTurnsIntoTheTrafficRobot) {
   ASSERT_TRUE(first.GetComponent<TrafficCarBehavior>()->Hostile);
   ASSERT_TRUE(second.GetComponent<TrafficCarBehavior>()->Hostile);
   w.Step(2);
-  GameObject& smash_object = w.game.engine().CreateObject("Smash");
-  smash_object.SetTag("SmashCollider");
-  TrafficTestSmash& smash = smash_object.AddComponent<TrafficTestSmash>();
+  TrafficTestSmash& smash = TrafficTestVolume<TrafficTestSmash>(w, "SmashCollider");
   smash.SmashDamage = 40;
 
   EXPECT_TRUE(smash.StrikeByTag(first, true));
@@ -147,6 +163,59 @@ TEST(TrafficTest, OnlyTheFirstHostileCarSmashedTurnsIntoTheTrafficRobot) {
   EXPECT_TRUE(second.ActiveSelf());
   EXPECT_EQ(CityLifeTestWorld::Car(second).Health, 50);
   EXPECT_FALSE(CityLifeTestWorld::Mover(second).EngineRunning);
+}
+
+// While the tutorial runs a smashed hostile car stays a car and takes the damage; an energy ball still
+// turns one into the traffic robot.
+TEST(TrafficTest, DuringTheTutorialOnlyAnEnergyBallTurnsAHostileCarIntoTheTrafficRobot) {
+  CityLifeTestWorld w;
+  TrafficTestParkRobot(w);
+  w.gm.TutorialActive = true;
+  w.PutPlayer({0.0f, 0.0f, 40.0f});
+  const auto streets = w.Street(-20.0f, 20.0f, 10.0f);
+  GameObject& smashed = w.Place(*TrafficCarTemplates()[1], *streets[0]);  // red, hostile
+  GameObject& struck = w.Place(*TrafficCarTemplates()[5], *streets[4]);   // black, hostile
+  w.Step(2);
+  TrafficTestSmash& smash = TrafficTestVolume<TrafficTestSmash>(w, "SmashCollider");
+  smash.SmashDamage = 40;
+  TrafficTestEnergy& energy = TrafficTestVolume<TrafficTestEnergy>(w, "EnergyCollider");
+  energy.EnergyDamage = 30;
+
+  EXPECT_TRUE(smash.StrikeByTag(smashed, true));
+  EXPECT_FALSE(w.gm.TrafficRobotActive);
+  EXPECT_EQ(CityLifeTestWorld::Car(smashed).Health, 50);
+  EXPECT_FALSE(CityLifeTestWorld::Mover(smashed).EngineRunning);
+
+  EXPECT_TRUE(energy.StrikeByTag(struck, true));
+  EXPECT_TRUE(w.gm.TrafficRobotActive);
+  EXPECT_EQ(CityLifeTestWorld::Car(struck).Health, 90) << "converted, not damaged";
+}
+
+// A friendly car and a passer-by take either volume's own damage.
+TEST(TrafficTest, ASmashAndAnEnergyBallDealTheirOwnDamageToAFriendlyCarAndAPasserBy) {
+  CityLifeTestWorld w;
+  w.PutPlayer({0.0f, 0.0f, 40.0f});
+  const auto streets = w.Street(-20.0f, 20.0f, 10.0f);
+  GameObject& car = w.Place(*TrafficCarTemplates()[0], *streets[0]);
+  ASSERT_FALSE(car.GetComponent<TrafficCarBehavior>()->Hostile);
+  GameObject& walker = w.Place(*PedestrianTemplates()[0], *streets[4]);
+  w.Step(2);
+  TrafficTestSmash& smash = TrafficTestVolume<TrafficTestSmash>(w, "SmashCollider");
+  smash.SmashDamage = 40;
+  TrafficTestEnergy& energy = TrafficTestVolume<TrafficTestEnergy>(w, "EnergyCollider");
+  energy.EnergyDamage = 30;
+
+  EXPECT_TRUE(smash.StrikeByTag(car, true));
+  EXPECT_EQ(CityLifeTestWorld::Car(car).Health, 50);
+  EXPECT_TRUE(energy.StrikeByTag(car, false));
+  EXPECT_EQ(CityLifeTestWorld::Car(car).Health, 20);
+  EXPECT_FALSE(w.gm.TrafficRobotActive);
+
+  CivilianHealth& passer_by = CityLifeTestWorld::Civilian(walker);
+  const int before = passer_by.Health;
+  EXPECT_TRUE(smash.StrikeByTag(walker, true));
+  EXPECT_TRUE(energy.StrikeByTag(walker, true));
+  EXPECT_EQ(before - passer_by.Health, 40 + 30);
 }
 
 TEST(StreetMobTest, TheRespectTextFlashesWhenTheLastGangsterResetsAndTheRebuildRearmsTheZone) {
