@@ -38,56 +38,34 @@ void ProjectileDamageRouting::NoHealthClass(const GameObject& target) {
 }
 
 void ProjectileDamageRouting::RouteNormalDamage(GameObject& struck) {
-  GameObject* target = RoutedTarget(struck);
-  if (!target) return;
-  if (strike::ProjectileDamagePolice(*target)) return;
-  if (target->CompareTag("Enemy")) {
-    if (EnemyHealth* health = target->GetComponent<EnemyHealth>()) {
-      health->DealDamage(kDirectHitDamage);
-    } else if (CutMeshOnDeath* cut = target->GetComponent<CutMeshOnDeath>()) {
-      cut->TakeDamage(static_cast<float>(isBullet ? BulletDamege : mizzileDemage));
-    } else {
-      NoHealthClass(*target);
-    }
-  } else if (target->CompareTag("Dragon")) {
-    if (EnemyHealth* health = target->GetComponent<EnemyHealth>())
-      health->DealDamage(kDirectHitDamage);
-    else
-      NoHealthClass(*target);
-  } else if (target->CompareTag("TrafficCar") || target->CompareTag("NPC")) {
-    strike::ProjectileDamageCityLife(*target, false);
-  } else {
-    RouteAirAndBoss(*target, false);
-  }
+  if (GameObject* target = RoutedTarget(struck)) RouteDamage(*target, false);
 }
 
 void ProjectileDamageRouting::RouteExplosionDamage(GameObject& struck) {
   GameObject* target = RoutedTarget(struck);
   if (!target || std::find(blasted_.begin(), blasted_.end(), target) != blasted_.end()) return;
   blasted_.push_back(target);
-  if (strike::ProjectileDamagePolice(*target)) return;
-  if (target->CompareTag("Enemy")) {
-    if (EnemyHealth* health = target->GetComponent<EnemyHealth>()) {
-      health->DealDamage(static_cast<int>(health->Health));
-    } else if (CutMeshOnDeath* cut = target->GetComponent<CutMeshOnDeath>()) {
-      cut->TakeDamage(static_cast<float>(isBullet ? BulletDamege : mizzileDemage));
-    } else {
-      NoHealthClass(*target);
-    }
-  } else if (target->CompareTag("Dragon")) {
-    if (EnemyHealth* health = target->GetComponent<EnemyHealth>())
-      health->DealDamage(kDragonBlastDamage);
-    else
-      NoHealthClass(*target);
-  } else if (target->CompareTag("TrafficCar") || target->CompareTag("NPC")) {
-    strike::ProjectileDamageCityLife(*target, true);
-  } else {
-    RouteAirAndBoss(*target, true);
-  }
+  RouteDamage(*target, true);
 }
 
-void ProjectileDamageRouting::RouteAirAndBoss(GameObject& target, bool blast) {
-  if (target.CompareTag("FlyingEnemy")) {
+void ProjectileDamageRouting::RouteDamage(GameObject& target, bool blast) {
+  if (strike::ProjectileDamagePolice(target)) return;
+  if (target.CompareTag("Enemy")) {
+    if (EnemyHealth* health = target.GetComponent<EnemyHealth>()) {
+      health->DealDamage(blast ? static_cast<int>(health->Health) : kDirectHitDamage);
+    } else if (CutMeshOnDeath* cut = target.GetComponent<CutMeshOnDeath>()) {
+      cut->TakeDamage(static_cast<float>(isBullet ? BulletDamege : mizzileDemage));
+    } else {
+      NoHealthClass(target);
+    }
+  } else if (target.CompareTag("Dragon")) {
+    if (EnemyHealth* health = target.GetComponent<EnemyHealth>())
+      health->DealDamage(blast ? kDragonBlastDamage : kDirectHitDamage);
+    else
+      NoHealthClass(target);
+  } else if (target.CompareTag("TrafficCar") || target.CompareTag("NPC")) {
+    strike::ProjectileDamageCityLife(target, blast);
+  } else if (target.CompareTag("FlyingEnemy")) {
     if (FlyingTankHealth* health = strike::FlyingEnemyOf(target))
       health->DealDamage(blast ? std::max(health->Health, 1) : kDirectHitDamage);
     else

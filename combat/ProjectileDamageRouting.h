@@ -29,8 +29,8 @@ class ProjectileDamageRouting : public ProjectileDamage {
  private:
   // The struck volume may sit on a limb: the target is the nearest object up the tree with a routed tag.
   static GameObject* RoutedTarget(GameObject& struck);
-  // "FlyingEnemy" and "BossEnemy"; any other tag is left alone.
-  void RouteAirAndBoss(GameObject& target, bool blast);
+  // A direct hit or a blast on a routed target, by its tag.
+  void RouteDamage(GameObject& target, bool blast);
   void NoHealthClass(const GameObject& target);
   std::vector<const GameObject*> blasted_;  // a blast reaches each target once, however many limbs it touches
 };
