@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "core/DebugCommandHelpers.h"
 #include "core/GameManager.h"
 #include "core/PlayerPrefsKeys.h"
 #include "platform/nav/NavMeshSystem.h"
@@ -210,10 +211,7 @@ void mapPathCreator::RegisterDebugCommands() {
   GetEngine().Commands().Register(
       "route-clear",
       [this](const std::vector<std::string>& args, std::string& error) {
-        if (!args.empty()) {
-          error = "takes no arguments";
-          return false;
-        }
+        if (!debug_commands::NoArgs(args, error)) return false;
         HideLine();
         return true;
       },

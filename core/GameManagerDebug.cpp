@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "character/RobotCameraController.h"
-#include "character/RobotController.h"
+#include "core/DebugCommandHelpers.h"
 #include "frontend/SplashScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
@@ -39,15 +38,9 @@ bool ParseAmount(const std::string& text, int& out, std::string& error) {
   return true;
 }
 
-bool NoArgs(const Args& args, std::string& error) {
-  if (args.empty()) return true;
-  error = "takes no arguments";
-  return false;
-}
-
 // Distances from scripts: metres from 0 up to well beyond the city.
 constexpr float kMaxCommandDistance = 10000.0f;
-// The downward ray that finds the ground starts this far above the spot.
+// How far below the player the "height" trace value looks for the ground.
 constexpr float kGroundProbeHeight = 200.0f;
 
 bool ParseDistance(const std::string& text, float& out, std::string& error) {
@@ -103,39 +96,6 @@ GameObject* PlayerAndNearest(GameObject* active, const Engine& engine, const std
   return target;
 }
 
-// The solid surface straight below `spot` nearest the target's own level (the street beside a soldier, not
-// the roof of the building next to it), seen through everything that belongs to the player or the target.
-bool GroundBelow(Engine& engine, const Vec3& spot, const GameObject& player, const GameObject& target, Vec3& ground) {
-  PhysicsWorld* physics = PhysicsWorld::Of(engine);
-  if (!physics) return false;
-  const Vec3 origin = spot + Vec3(0.0f, kGroundProbeHeight, 0.0f);
-  const float level = target.GetTransform().Position().y;
-  bool found = false;
-  for (const RaycastHit& hit : physics->RaycastAll(origin, Vec3(0.0f, -1.0f, 0.0f), 2.0f * kGroundProbeHeight,
-                                                   kAllLayers, QueryTriggers::Ignore)) {
-    if (!hit.game_object) continue;
-    const Transform& t = hit.game_object->GetTransform();
-    if (t.IsChildOf(player.GetTransform()) || t.IsChildOf(target.GetTransform())) continue;
-    if (found && std::fabs(hit.point.y - level) >= std::fabs(ground.y - level)) continue;
-    ground = hit.point;
-    found = true;
-  }
-  return found;
-}
-
-// Turns the player toward the point; the robot's camera swings behind it at once, so the camera's forward
-// (which strafing attacks face) agrees with the body.
-void FaceToward(GameObject& player, const Vec3& point, GameObject* camera) {
-  if (RobotController* robot = player.GetComponent<RobotController>()) {
-    robot->SetBodyTarget(point);
-    if (camera)
-      if (RobotCameraController* orbit = camera->GetComponent<RobotCameraController>()) orbit->SnapBehindTarget();
-    return;
-  }
-  const Vec3 toward = Flat(point - player.GetTransform().Position());
-  if (SqrLength(toward) > 0.0f) player.GetTransform().SetRotation(LookRotation(toward));
-}
-
 }  // namespace
 
 void GameManager::RegisterDebugCommands() {
@@ -167,7 +127,7 @@ void GameManager::RegisterDebugCommands() {
     commands.Register(
         name,
         [this, method](const Args& args, std::string& error) {
-          if (!NoArgs(args, error)) return false;
+          if (!debug_commands::NoArgs(args, error)) return false;
           (this->*method)();
           return true;
         },
@@ -229,18 +189,7 @@ void GameManager::RegisterDebugCommands() {
         Vec3 away = Flat(player->GetTransform().Position() - at);
         if (SqrLength(away) < 1e-6f) away = Flat(target->GetTransform().Forward());
         if (SqrLength(away) < 1e-6f) away = Vec3(0.0f, 0.0f, 1.0f);
-        Vec3 ground(0.0f);
-        if (!GroundBelow(GetEngine(), at + Normalized(away) * metres, *player, *target, ground)) {
-          error = "no ground there";
-          return false;
-        }
-        // The robot's root is at its feet.
-        player->GetTransform().SetPosition(ground);
-        if (RigidBody* body = player->GetComponent<RigidBody>()) {
-          body->SetVelocity(Vec3(0.0f));
-          body->SetAngularVelocity(Vec3(0.0f));
-        }
-        return true;
+        return debug_commands::StandNear(*player, *target, away, metres, error);
       },
       life);
 
@@ -255,7 +204,7 @@ void GameManager::RegisterDebugCommands() {
         GameObject* player = nullptr;
         GameObject* target = PlayerAndNearest(ActivePlayer.Get(), GetEngine(), args[0], player, error);
         if (!target) return false;
-        FaceToward(*player, target->GetTransform().Position(), RobotCamera.Get());
+        debug_commands::FaceToward(*player, target->GetTransform().Position(), RobotCamera.Get());
         return true;
       },
       life);

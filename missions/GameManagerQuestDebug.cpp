@@ -1,18 +1,14 @@
 // GameManager's quest-play debug commands for scripts and the quest values it reports to traces.
 #include "core/GameManager.h"
 
-#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "character/RobotCameraController.h"
-#include "character/RobotController.h"
 #include "city/EnemyHealth.h"
+#include "core/DebugCommandHelpers.h"
 #include "missions/QuestData.h"
 #include "missions/QuestPlayHelpers.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Transform.h"
 
@@ -20,8 +16,7 @@ namespace mc {
 
 namespace {
 
-constexpr float kObjectiveDistance = 3.0f;       // metres from the objective
-constexpr float kObjectiveProbeHeight = 200.0f;  // the ground probe starts this far above the spot
+constexpr float kObjectiveDistance = 3.0f;  // metres from the objective
 
 bool ObjectiveShown(const Ref<GameObject>& object) {
   const GameObject* o = object.Get();
@@ -58,26 +53,6 @@ GameObject* CurrentObjective(GameManager& gm, const Vec3& from) {
   return nullptr;
 }
 
-// The solid surface below `spot` nearest the objective's own level, seen through the player and the objective.
-bool ObjectiveGround(Engine& engine, const Vec3& spot, const GameObject& player, const GameObject& target,
-                     Vec3& ground) {
-  PhysicsWorld* physics = PhysicsWorld::Of(engine);
-  if (!physics) return false;
-  const float level = target.GetTransform().Position().y;
-  bool found = false;
-  for (const RaycastHit& hit : physics->RaycastAll(spot + Vec3(0.0f, kObjectiveProbeHeight, 0.0f),
-                                                   Vec3(0.0f, -1.0f, 0.0f), 2.0f * kObjectiveProbeHeight, kAllLayers,
-                                                   QueryTriggers::Ignore)) {
-    if (!hit.game_object) continue;
-    const Transform& t = hit.game_object->GetTransform();
-    if (t.IsChildOf(player.GetTransform()) || t.IsChildOf(target.GetTransform())) continue;
-    if (found && std::fabs(hit.point.y - level) >= std::fabs(ground.y - level)) continue;
-    ground = hit.point;
-    found = true;
-  }
-  return found;
-}
-
 }  // namespace
 
 void GameManager::RegisterQuestPlayDebug() {
@@ -88,10 +63,7 @@ void GameManager::RegisterQuestPlayDebug() {
   commands.Register(
       "goto-objective",
       [this](const std::vector<std::string>& args, std::string& error) {
-        if (!args.empty()) {
-          error = "takes no arguments";
-          return false;
-        }
+        if (!debug_commands::NoArgs(args, error)) return false;
         GameObject* player = ActivePlayer.Get();
         if (!player) {
           error = "no active player";
@@ -107,23 +79,8 @@ void GameManager::RegisterQuestPlayDebug() {
         const Vec3 at = target->GetTransform().Position();
         Vec3 away(from.x - at.x, 0.0f, from.z - at.z);
         if (SqrLength(away) < 1e-6f) away = Vec3(0.0f, 0.0f, 1.0f);
-        Vec3 ground(0.0f);
-        if (!ObjectiveGround(GetEngine(), at + Normalized(away) * kObjectiveDistance, *player, *target, ground)) {
-          error = "no ground there";
-          return false;
-        }
-        player->GetTransform().SetPosition(ground);
-        if (RigidBody* body = player->GetComponent<RigidBody>()) {
-          body->SetVelocity(Vec3(0.0f));
-          body->SetAngularVelocity(Vec3(0.0f));
-        }
-        if (RobotController* robot = player->GetComponent<RobotController>()) {
-          robot->SetBodyTarget(at);
-          if (GameObject* camera = RobotCamera.Get())
-            if (RobotCameraController* orbit = camera->GetComponent<RobotCameraController>()) orbit->SnapBehindTarget();
-        } else {
-          player->GetTransform().SetRotation(LookRotation(Vec3(at.x - ground.x, 0.0f, at.z - ground.z)));
-        }
+        if (!debug_commands::StandNear(*player, *target, away, kObjectiveDistance, error)) return false;
+        debug_commands::FaceToward(*player, at, RobotCamera.Get());
         return true;
       },
       Life());
@@ -133,10 +90,7 @@ void GameManager::RegisterQuestPlayDebug() {
   commands.Register(
       "quest-activate",
       [this](const std::vector<std::string>& args, std::string& error) {
-        if (!args.empty()) {
-          error = "takes no arguments";
-          return false;
-        }
+        if (!debug_commands::NoArgs(args, error)) return false;
         if (!UseQuest || OnQuest) {
           error = OnQuest ? "a quest is already running" : "no quests in this scene";
           return false;

@@ -408,6 +408,11 @@ TEST(QuestPlayTest, GotoObjectiveStandsThePlayerThreeMetresFromWhatTheQuestAsksF
   ASSERT_TRUE(w.game.Run("goto-objective"));
   EXPECT_NEAR(distance_to(*w.gm->QuestObject), 3.0f, 0.05f);
   EXPECT_NEAR(w.gm->ActivePlayer->GetTransform().Position().y, 0.0f, 0.05f);
+  // Facing the objective, at once.
+  Vec3 to_objective = w.gm->QuestObject->GetTransform().Position() - w.gm->ActivePlayer->GetTransform().Position();
+  Vec3 facing = w.gm->ActivePlayer->GetTransform().Forward();
+  to_objective.y = facing.y = 0.0f;
+  EXPECT_LT(Angle(facing, to_objective), 0.5f);
   w.Frames(2);
   EXPECT_TRUE(w.gm->QuestSpawning);  // the marker's volume reaches the robot there
   w.Seconds(2.1);
