@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/runtime/Engine.h"
+#include "services/ServiceInstance.h"
 
 namespace mc {
 namespace {
@@ -42,15 +43,8 @@ AdsManagerWrapper::AdsManagerWrapper() = default;
 AdsManagerWrapper::~AdsManagerWrapper() = default;
 
 void AdsManagerWrapper::OnCreate() {
-  Engine& engine = GetEngine();
-  if (Instance && Instance.Get() != this) {
-    duplicate_ = true;
-    engine.Destroy(Owner());
-    return;
-  }
-  Instance = RefTo(this);
-  engine.DontDestroyOnLoad(GetTransform().Root().Owner());
-  engine.Device().SetSleepTimeout(DeviceSettings::kNeverSleep);
+  if (!ClaimServiceInstance(*this, Instance, duplicate_)) return;
+  GetEngine().Device().SetSleepTimeout(DeviceSettings::kNeverSleep);
   ReadSettings();
   RegisterDebug();
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/runtime/Engine.h"
+#include "services/ServiceInstance.h"
 
 namespace mc {
 namespace {
@@ -40,15 +41,9 @@ FbAnalytics::FbAnalytics() = default;
 FbAnalytics::~FbAnalytics() = default;
 
 void FbAnalytics::OnCreate() {
-  Engine& engine = GetEngine();
-  if (Instance && Instance.Get() != this) {
-    duplicate_ = true;
-    engine.Destroy(Owner());
-    return;
-  }
-  Instance = RefTo(this);
-  engine.DontDestroyOnLoad(GetTransform().Root().Owner());
+  if (!ClaimServiceInstance(*this, Instance, duplicate_)) return;
 
+  Engine& engine = GetEngine();
   const Settings& settings = engine.GetSettings();
   AnalyticsOptions options;
   const std::string data_dir = settings.GetString("data_dir");

@@ -5,6 +5,7 @@
 
 #include "platform/net/WebClient.h"
 #include "platform/runtime/Engine.h"
+#include "services/ServiceInstance.h"
 
 namespace mc {
 
@@ -12,14 +13,7 @@ InternetChecker::InternetChecker() = default;
 InternetChecker::~InternetChecker() = default;
 
 void InternetChecker::OnCreate() {
-  Engine& engine = GetEngine();
-  if (Instance && Instance.Get() != this) {
-    duplicate_ = true;
-    engine.Destroy(Owner());
-    return;
-  }
-  Instance = RefTo(this);
-  engine.DontDestroyOnLoad(GetTransform().Root().Owner());
+  ClaimServiceInstance(*this, Instance, duplicate_);
 }
 
 void InternetChecker::OnEnable() {
