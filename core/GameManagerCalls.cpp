@@ -53,12 +53,8 @@ void CallsShowPage(const Ref<GameObject>& screen, int page, bool shown) {
 }  // namespace
 
 int GameManager::CallCountdownSeconds(float seconds) {
-  // Halves go to the even neighbour, so 2.5 shows 2 and 3.5 shows 4.
-  const double floor = std::floor(static_cast<double>(seconds));
-  const double rest = static_cast<double>(seconds) - floor;
-  double rounded = rest < 0.5 ? floor : floor + 1.0;
-  if (rest == 0.5 && std::fmod(floor, 2.0) == 0.0) rounded = floor;
-  return static_cast<int>(rounded);
+  // The default rounding mode sends halves to the even neighbour, so 2.5 shows 2 and 3.5 shows 4.
+  return static_cast<int>(std::nearbyint(static_cast<double>(seconds)));
 }
 
 void GameManager::SelectQuestData() {
