@@ -85,6 +85,15 @@ class CallsGame {
   std::string TextOf(const Ref<Text>& text) { return text ? text->GetText() : std::string("<none>"); }
   bool HasCall() { return game.engine().State().Read().count("call") != 0; }
   double Call() { return std::get<double>(game.State("call")); }
+  // The countdown reads `left` seconds: the phone is still quiet `early` seconds before then and rings 0.1 s
+  // after.
+  void ExpectTheCallIn(double left, double early) {
+    EXPECT_EQ(Call(), left);
+    game.world.StepSeconds(left - early);
+    EXPECT_FALSE(game.Shown("CallScreen"));
+    game.world.StepSeconds(early + 0.1);
+    EXPECT_TRUE(game.Shown("IncomingCallPage"));
+  }
   // Makes the first call ring on the next frame.
   void RingNow(GameManager& gm) {
     gm.CallScreenTimeFirstTime = 0.01f;
@@ -107,13 +116,9 @@ TEST(CallsTest, TheFirstCallRingsFirstCallTimeSecondsAfterTheStartWithTheCountdo
   EXPECT_EQ(calls.TextOf(gm.QuestIncomingText), "New Quest Coming In");
   EXPECT_EQ(calls.TextOf(gm.QuestIncomingTimeText), "20");
   EXPECT_TRUE(calls.game.Shown("QuestIncomingTimeText"));
-  EXPECT_EQ(calls.Call(), 20.0);
 
-  calls.game.world.StepSeconds(19.9);
-  EXPECT_FALSE(calls.game.Shown("CallScreen"));
-  calls.game.world.StepSeconds(0.2);
+  calls.ExpectTheCallIn(20.0, 0.1);
   EXPECT_TRUE(calls.game.Shown("CallScreen"));
-  EXPECT_TRUE(calls.game.Shown("IncomingCallPage"));
   EXPECT_FALSE(calls.game.Shown("ConversationPage"));
   EXPECT_TRUE(calls.game.Shown("AnswerButton") && calls.game.Shown("DeclineButton"));
   EXPECT_FALSE(calls.game.Shown("UserInterface"));
@@ -224,12 +229,8 @@ TEST(CallsTest, ADeclinedCallRingsAgainSixtySecondsLaterOrAtOnceFromTheResumeBut
   EXPECT_FALSE(gm.OnQuest);
   calls.game.world.Step();
   EXPECT_FALSE(calls.game.Shown("QuestIncomingTimeText"));
-  EXPECT_EQ(calls.Call(), 60.0);
 
-  calls.game.world.StepSeconds(59.8);
-  EXPECT_FALSE(calls.game.Shown("CallScreen"));
-  calls.game.world.StepSeconds(0.3);
-  EXPECT_TRUE(calls.game.Shown("IncomingCallPage"));
+  calls.ExpectTheCallIn(60.0, 0.2);
   EXPECT_FALSE(calls.game.Shown("CallResumeButton"));
   EXPECT_EQ(calls.game.AnalyticsCount("Quest1CS"), 2);
 
