@@ -10,7 +10,7 @@
 
 namespace mc {
 
-class RobotSelection : public SelectionCatalogue {
+class RobotSelection : public StatsCatalogue<RobotStats> {
  public:
   Ref<GameObject> RobotSelectionWindow;
   Ref<GameObject> RobotSelectionCamera;
@@ -24,12 +24,8 @@ class RobotSelection : public SelectionCatalogue {
   void UpdateRobot() { UpdateEntry(); }
 
  protected:
-  int Count() const override { return static_cast<int>(RobotsData.size()); }
-  CatalogueEntry* Entry(int i) const override { return RobotsData[static_cast<std::size_t>(i)].Get(); }
-  GameObject* Model(int i) const override {
-    return i >= 0 && i < static_cast<int>(RobotCharacters.size()) ? RobotCharacters[static_cast<std::size_t>(i)].Get()
-                                                                  : nullptr;
-  }
+  const std::vector<Ref<RobotStats>>& EntryList() const override { return RobotsData; }
+  const std::vector<Ref<GameObject>>& ModelList() const override { return RobotCharacters; }
   View GetView() const override {
     return {RobotNameText.Get(), {PowerFiller.Get(), DamageFiller.Get(), RangeFiller.Get(), ReloadFiller.Get()},
             PriceTag.Get()};
@@ -37,7 +33,7 @@ class RobotSelection : public SelectionCatalogue {
   const char* SelectionKey() const override { return "SelectedRobot"; }
 };
 
-class CarSelectionController : public SelectionCatalogue {
+class CarSelectionController : public StatsCatalogue<CarStats> {
  public:
   Ref<GameObject> CarSelectionWindow;
   Ref<GameObject> CarSelectionCamera;
@@ -51,12 +47,8 @@ class CarSelectionController : public SelectionCatalogue {
   void UpdateCar() { UpdateEntry(); }
 
  protected:
-  int Count() const override { return static_cast<int>(CarsData.size()); }
-  CatalogueEntry* Entry(int i) const override { return CarsData[static_cast<std::size_t>(i)].Get(); }
-  GameObject* Model(int i) const override {
-    return i >= 0 && i < static_cast<int>(CarCharacters.size()) ? CarCharacters[static_cast<std::size_t>(i)].Get()
-                                                                : nullptr;
-  }
+  const std::vector<Ref<CarStats>>& EntryList() const override { return CarsData; }
+  const std::vector<Ref<GameObject>>& ModelList() const override { return CarCharacters; }
   View GetView() const override {
     return {CarNameText.Get(), {SpeedFiller.Get(), HandlingFiller.Get(), BrakingFiller.Get(), FuelFiller.Get()},
             PriceTag.Get()};
@@ -64,7 +56,7 @@ class CarSelectionController : public SelectionCatalogue {
   const char* SelectionKey() const override { return "SelectedCar"; }
 };
 
-class AnimalSelectionController : public SelectionCatalogue {
+class AnimalSelectionController : public StatsCatalogue<CarStats> {
  public:
   Ref<GameObject> AnimalSelectionWindow;
   Ref<GameObject> AnimalSelectionCamera;
@@ -78,13 +70,8 @@ class AnimalSelectionController : public SelectionCatalogue {
   void UpdateAnimal() { UpdateEntry(); }
 
  protected:
-  int Count() const override { return static_cast<int>(AnimalsData.size()); }
-  CatalogueEntry* Entry(int i) const override { return AnimalsData[static_cast<std::size_t>(i)].Get(); }
-  GameObject* Model(int i) const override {
-    return i >= 0 && i < static_cast<int>(AnimalsCharacters.size())
-               ? AnimalsCharacters[static_cast<std::size_t>(i)].Get()
-               : nullptr;
-  }
+  const std::vector<Ref<CarStats>>& EntryList() const override { return AnimalsData; }
+  const std::vector<Ref<GameObject>>& ModelList() const override { return AnimalsCharacters; }
   View GetView() const override {
     return {AnimalNameText.Get(), {SpeedFiller.Get(), HandlingFiller.Get(), BrakingFiller.Get(), FuelFiller.Get()},
             PriceTag.Get()};

@@ -61,4 +61,22 @@ class SelectionCatalogue : public Component {
   void ShowModel(int index, bool shown) const;
 };
 
+// A catalogue whose entries (all of one stats type) and models are two lists aligned by index, under the
+// names each catalogue gives them.
+template <class Stats>
+class StatsCatalogue : public SelectionCatalogue {
+ protected:
+  virtual const std::vector<Ref<Stats>>& EntryList() const = 0;
+  virtual const std::vector<Ref<GameObject>>& ModelList() const = 0;
+
+  int Count() const final { return static_cast<int>(EntryList().size()); }
+  CatalogueEntry* Entry(int index) const final { return EntryList()[static_cast<std::size_t>(index)].Get(); }
+  // An entry without a model of its own shows none.
+  GameObject* Model(int index) const final {
+    const std::vector<Ref<GameObject>>& models = ModelList();
+    return index >= 0 && index < static_cast<int>(models.size()) ? models[static_cast<std::size_t>(index)].Get()
+                                                                 : nullptr;
+  }
+};
+
 }  // namespace mc

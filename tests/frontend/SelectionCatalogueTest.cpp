@@ -2,12 +2,14 @@
 // unlocks that survive a restart (also with OverRideKeyIndexing), and one-entry and empty catalogues.
 #include "frontend/RobotSelection.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/PlayerPrefsKeys.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -154,6 +156,66 @@ TEST_F(SelectionCatalogueTest, OneEntryStaysOnItsModelAndAnEmptyCatalogueDoesNot
   none.UpdateRobot();
   EXPECT_EQ(none.CurrentIndex, 0);
   EXPECT_EQ(world_.engine.Prefs().GetInt(keys::kSelectedRobot), 5);  // nothing shown, nothing stored
+}
+
+// Two car-like entries (free, then 300 coins) wired to a catalogue's own text, bars, price tag and models.
+void SelectionWireVehicles(test::HeadlessWorld& world, Ref<Text>& name, const std::array<Ref<Image>*, 4>& bars,
+                           Ref<Text>& price, std::vector<Ref<GameObject>>& models, std::vector<Ref<CarStats>>& data) {
+  name = RefOf(world.Create("Name").AddComponent<Text>());
+  price = RefOf(world.Create("PriceTag").AddComponent<Text>());
+  for (Ref<Image>* bar : bars) *bar = RefOf(world.Create("Bar").AddComponent<Image>());
+  for (int i = 0; i < 2; ++i) {
+    CarStats& stats = world.Create("Entry").AddComponent<CarStats>();
+    stats.Index = i;
+    stats.Name = "V" + std::to_string(i);
+    stats.Key = "VehicleUnlocked";
+    stats.UnlockPrice = 300 * i;
+    stats.DefaultUnlockedItem = i == 0;
+    stats.Speed = 0.1f + 0.4f * static_cast<float>(i);
+    stats.Handling = 0.2f;
+    stats.Braking = 0.3f;
+    stats.Fuel = 0.4f;
+    data.push_back(RefOf(stats));
+    GameObject& model = world.Create("Model");
+    model.SetActive(false);
+    models.push_back(model.GetRef());
+  }
+}
+
+// The car and animal catalogues each show the entry on their own text, bars and price tag (the animals' price
+// reads "BUY $"), turn on their own model and store their own selection.
+TEST(SelectionVehicleCatalogueTest, CarsAndAnimalsShowTheEntryOnTheirOwnViewAndStoreTheirOwnSelection) {
+  test::HeadlessWorld world;
+  CarSelectionController& cars = world.Create("Cars").AddComponent<CarSelectionController>();
+  AnimalSelectionController& animals = world.Create("Animals").AddComponent<AnimalSelectionController>();
+  SelectionWireVehicles(world, cars.CarNameText,
+                        {&cars.SpeedFiller, &cars.HandlingFiller, &cars.BrakingFiller, &cars.FuelFiller}, cars.PriceTag,
+                        cars.CarCharacters, cars.CarsData);
+  SelectionWireVehicles(world, animals.AnimalNameText,
+                        {&animals.SpeedFiller, &animals.HandlingFiller, &animals.BrakingFiller, &animals.FuelFiller},
+                        animals.PriceTag, animals.AnimalsCharacters, animals.AnimalsData);
+  world.Step();
+  cars.UpdateCar();
+  cars.NextItem();
+  animals.UpdateAnimal();
+
+  EXPECT_EQ(cars.CarNameText->GetText(), "V1");
+  EXPECT_EQ(cars.PriceTag->GetText(), "$ 300");
+  EXPECT_FLOAT_EQ(cars.SpeedFiller->FillAmount(), 0.5f);
+  EXPECT_FLOAT_EQ(cars.FuelFiller->FillAmount(), 0.4f);
+  EXPECT_FALSE(cars.CarCharacters[0]->ActiveSelf());
+  EXPECT_TRUE(cars.CarCharacters[1]->ActiveSelf());
+  EXPECT_EQ(world.engine.Prefs().GetInt(keys::kSelectedCar), 1);
+
+  EXPECT_EQ(animals.AnimalNameText->GetText(), "V0");
+  EXPECT_FLOAT_EQ(animals.SpeedFiller->FillAmount(), 0.1f);
+  EXPECT_FLOAT_EQ(animals.BrakingFiller->FillAmount(), 0.3f);
+  EXPECT_TRUE(animals.AnimalsCharacters[0]->ActiveSelf());
+  EXPECT_FALSE(animals.AnimalsCharacters[1]->ActiveSelf());
+  EXPECT_EQ(world.engine.Prefs().GetInt(keys::kSelectedAnimal, -1), 0);
+  animals.PreviousItem();
+  EXPECT_EQ(animals.PriceTag->GetText(), "BUY $ 300");
+  EXPECT_EQ(world.engine.Prefs().GetInt(keys::kSelectedAnimal), 1);
 }
 
 }  // namespace
