@@ -18,7 +18,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
-#include "platform/runtime/Random.h"
 #include "platform/runtime/Transform.h"
 
 namespace mc {
@@ -47,11 +46,7 @@ std::vector<Ref<GameObject>>* PoliceCarHealth::PoolList(GameManager& gm, int poo
   }
 }
 
-void PoliceCarHealth::OnCreate() {
-  _Health = Health;
-  LowHealth = Health / 3;
-  if (MeshRenderer* body = BodyMesh.Get()) OriginalBodyMaterial = body->SharedMaterial();
-}
+void PoliceCarHealth::OnCreate() { KeepStartValues(); }
 
 void PoliceCarHealth::DealDamage(int Damage) {
   Health -= Damage;
@@ -139,17 +134,6 @@ void PoliceCarHealth::DeadWithoutFight() {
   ResetCar();
 }
 
-void PoliceCarHealth::TurnOnForceCollision() {
-  ForceCollision = true;
-  Random& random = GetRandom();
-  Turn = random.Range(25.0f, 50.0f);
-  TurnMultiplier = random.Range(25.0f, 50.0f);
-  Randomizer = random.Range(0, 3);
-  Invoke(&PoliceCarHealth::ResetForceCollision, kSpinSeconds);
-}
-
-void PoliceCarHealth::ResetForceCollision() { ForceCollision = false; }
-
 void PoliceCarHealth::OnPhysicsStep() {
   if (!ForceCollision) return;
   RigidBody* body = GetComponent<RigidBody>();
@@ -160,8 +144,7 @@ void PoliceCarHealth::OnPhysicsStep() {
                     ForceMode::Impulse);
     return;
   }
-  const Vec3 axis = Randomizer == 0 ? t.Up() : Randomizer == 1 ? t.Right() : t.Forward();
-  body->AddTorque(axis * (Turn * TurnMultiplier), ForceMode::Impulse);
+  SpinAboutRandomAxis(*body);
 }
 
 void PoliceCarHealth::ResetCar() {

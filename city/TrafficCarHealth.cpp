@@ -17,7 +17,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
-#include "platform/runtime/Random.h"
 #include "platform/runtime/Transform.h"
 
 namespace mc {
@@ -36,9 +35,7 @@ void TrafficEnable(const GameObject& o, bool enabled) {
 }  // namespace
 
 void TrafficCarHealth::OnCreate() {
-  _Health = Health;
-  LowHealth = Health / 3;
-  if (MeshRenderer* body = BodyMesh.Get()) OriginalBodyMaterial = body->SharedMaterial();
+  KeepStartValues();
   OriginalExtraMaterials.clear();
   for (const Ref<MeshRenderer>& part : BodyExtraPartsMesh)
     OriginalExtraMaterials.push_back(part ? part.Get()->SharedMaterial() : nullptr);
@@ -127,24 +124,9 @@ void TrafficCarHealth::DeadWithoutExplosion() {
 
 void TrafficCarHealth::RemoveCar() { Owner().SetActive(false); }
 
-void TrafficCarHealth::TurnOnForceCollision() {
-  ForceCollision = true;
-  Random& random = GetRandom();
-  Turn = random.Range(25.0f, 50.0f);
-  TurnMultiplier = random.Range(25.0f, 50.0f);
-  Randomizer = random.Range(0, 3);
-  Invoke(&TrafficCarHealth::ResetForceCollision, kSpinSeconds);
-}
-
-void TrafficCarHealth::ResetForceCollision() { ForceCollision = false; }
-
 void TrafficCarHealth::OnPhysicsStep() {
   if (!ForceCollision) return;
-  RigidBody* body = GetComponent<RigidBody>();
-  if (!body) return;
-  const Transform& t = GetTransform();
-  const Vec3 axis = Randomizer == 0 ? t.Up() : Randomizer == 1 ? t.Right() : t.Forward();
-  body->AddTorque(axis * (Turn * TurnMultiplier), ForceMode::Impulse);
+  if (RigidBody* body = GetComponent<RigidBody>()) SpinAboutRandomAxis(*body);
 }
 
 void TrafficCarHealth::ResetCar() {
