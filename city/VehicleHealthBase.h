@@ -19,11 +19,6 @@ class RigidBody;
 
 class VehicleHealthBase : public Component {
  public:
-  static constexpr int kOnHitAmount = 50;
-  static constexpr float kExplosionForce = 199999.0f;
-  static constexpr float kExplosionRadius = 11.0f;
-  static constexpr float kSpinSeconds = 1.0f;
-
   std::int32_t Health;
   std::int32_t _Health;
   std::int32_t LifeValue = 1;
@@ -38,6 +33,11 @@ class VehicleHealthBase : public Component {
   bool ForceCollision = false;
   float Turn = 0.0f, TurnMultiplier = 0.0f;
   std::int32_t Randomizer = 0;
+
+  static constexpr int kOnHitAmount = 50;
+  static constexpr float kExplosionForce = 199999.0f;
+  static constexpr float kExplosionRadius = 11.0f;
+  static constexpr float kSpinSeconds = 1.0f;
 
   // Starts a knock-spin: a random strength and axis, for kSpinSeconds.
   void TurnOnForceCollision();

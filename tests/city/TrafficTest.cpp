@@ -39,6 +39,18 @@ Volume& TrafficTestVolume(CityLifeTestWorld& w, const char* tag) {
   return o.AddComponent<Volume>();
 }
 
+// A smash of 40 and an energy ball of 30.
+struct TrafficTestPowers {
+  explicit TrafficTestPowers(CityLifeTestWorld& w)
+      : smash(TrafficTestVolume<TrafficTestSmash>(w, "SmashCollider")),
+        energy(TrafficTestVolume<TrafficTestEnergy>(w, "EnergyCollider")) {
+    smash.SmashDamage = 40;
+    energy.EnergyDamage = 30;
+  }
+  TrafficTestSmash& smash;
+  TrafficTestEnergy& energy;
+};
+
 TEST(TrafficTest, SmokeTurnsHeavyAtAThirdOfHealthAndTheWreckIsReportedOnce) {
   CityLifeTestWorld w;
   w.PutPlayer({0.0f, 0.0f, 25.0f});
@@ -176,17 +188,14 @@ TEST(TrafficTest, DuringTheTutorialOnlyAnEnergyBallTurnsAHostileCarIntoTheTraffi
   GameObject& smashed = w.Place(*TrafficCarTemplates()[1], *streets[0]);  // red, hostile
   GameObject& struck = w.Place(*TrafficCarTemplates()[5], *streets[4]);   // black, hostile
   w.Step(2);
-  TrafficTestSmash& smash = TrafficTestVolume<TrafficTestSmash>(w, "SmashCollider");
-  smash.SmashDamage = 40;
-  TrafficTestEnergy& energy = TrafficTestVolume<TrafficTestEnergy>(w, "EnergyCollider");
-  energy.EnergyDamage = 30;
+  TrafficTestPowers powers(w);
 
-  EXPECT_TRUE(smash.StrikeByTag(smashed, true));
+  EXPECT_TRUE(powers.smash.StrikeByTag(smashed, true));
   EXPECT_FALSE(w.gm.TrafficRobotActive);
   EXPECT_EQ(CityLifeTestWorld::Car(smashed).Health, 50);
   EXPECT_FALSE(CityLifeTestWorld::Mover(smashed).EngineRunning);
 
-  EXPECT_TRUE(energy.StrikeByTag(struck, true));
+  EXPECT_TRUE(powers.energy.StrikeByTag(struck, true));
   EXPECT_TRUE(w.gm.TrafficRobotActive);
   EXPECT_EQ(CityLifeTestWorld::Car(struck).Health, 90) << "converted, not damaged";
 }
@@ -200,21 +209,18 @@ TEST(TrafficTest, ASmashAndAnEnergyBallDealTheirOwnDamageToAFriendlyCarAndAPasse
   ASSERT_FALSE(car.GetComponent<TrafficCarBehavior>()->Hostile);
   GameObject& walker = w.Place(*PedestrianTemplates()[0], *streets[4]);
   w.Step(2);
-  TrafficTestSmash& smash = TrafficTestVolume<TrafficTestSmash>(w, "SmashCollider");
-  smash.SmashDamage = 40;
-  TrafficTestEnergy& energy = TrafficTestVolume<TrafficTestEnergy>(w, "EnergyCollider");
-  energy.EnergyDamage = 30;
+  TrafficTestPowers powers(w);
 
-  EXPECT_TRUE(smash.StrikeByTag(car, true));
+  EXPECT_TRUE(powers.smash.StrikeByTag(car, true));
   EXPECT_EQ(CityLifeTestWorld::Car(car).Health, 50);
-  EXPECT_TRUE(energy.StrikeByTag(car, false));
+  EXPECT_TRUE(powers.energy.StrikeByTag(car, false));
   EXPECT_EQ(CityLifeTestWorld::Car(car).Health, 20);
   EXPECT_FALSE(w.gm.TrafficRobotActive);
 
   CivilianHealth& passer_by = CityLifeTestWorld::Civilian(walker);
   const int before = passer_by.Health;
-  EXPECT_TRUE(smash.StrikeByTag(walker, true));
-  EXPECT_TRUE(energy.StrikeByTag(walker, true));
+  EXPECT_TRUE(powers.smash.StrikeByTag(walker, true));
+  EXPECT_TRUE(powers.energy.StrikeByTag(walker, true));
   EXPECT_EQ(before - passer_by.Health, 40 + 30);
 }
 

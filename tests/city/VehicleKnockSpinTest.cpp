@@ -33,12 +33,8 @@ TYPED_TEST(VehicleKnockSpinTest, AKnockSpinsTheBodyAboutItsChosenAxisForOneSecon
 
   health.TurnOnForceCollision();
   EXPECT_TRUE(health.ForceCollision);
-  EXPECT_GE(health.Turn, 25.0f);
-  EXPECT_LE(health.Turn, 50.0f);
-  EXPECT_GE(health.TurnMultiplier, 25.0f);
-  EXPECT_LE(health.TurnMultiplier, 50.0f);
-  EXPECT_GE(health.Randomizer, 0);
-  EXPECT_LE(health.Randomizer, 2);
+  for (float strength : {health.Turn, health.TurnMultiplier}) EXPECT_TRUE(strength >= 25.0f && strength <= 50.0f);
+  EXPECT_TRUE(health.Randomizer >= 0 && health.Randomizer <= 2) << health.Randomizer;
 
   health.Randomizer = 1;  // about the car's right
   world.Step(2);
