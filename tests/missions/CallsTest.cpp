@@ -77,6 +77,12 @@ class CallsGame {
   }
 
   GameManager& Start() { return game.Start(); }
+  // Starts the game with the first call ringing.
+  GameManager& StartRinging() {
+    GameManager& gm = Start();
+    RingNow(gm);
+    return gm;
+  }
   // Clicks a button that is on screen, as a player would.
   void Click(const char* name) {
     ASSERT_TRUE(game.Shown(name)) << name;
@@ -174,8 +180,7 @@ TEST(CallsTest, NoCountdownRunsUntilTheGameplayIntroIsDone) {
 
 TEST(CallsTest, AnsweringShowsTheConversationTheAgentAndTheContinueButtonAfterTheQuestsDelay) {
   CallsGame calls;
-  GameManager& gm = calls.Start();
-  calls.RingNow(gm);
+  GameManager& gm = calls.StartRinging();
   calls.Click("AnswerButton");
 
   EXPECT_TRUE(calls.game.Shown("ConversationPage"));
@@ -211,8 +216,7 @@ TEST(CallsTest, AnsweringShowsTheConversationTheAgentAndTheContinueButtonAfterTh
 
 TEST(CallsTest, ADeclinedCallRingsAgainSixtySecondsLaterOrAtOnceFromTheResumeButton) {
   CallsGame calls;
-  GameManager& gm = calls.Start();
-  calls.RingNow(gm);
+  GameManager& gm = calls.StartRinging();
   calls.Click("DeclineButton");
 
   EXPECT_FALSE(calls.game.Shown("CallScreen"));
@@ -351,8 +355,7 @@ TEST(CallsTest, DecliningInCarFormFreesTheCar) {
 
 TEST(CallsTest, TheQuestVoiceSilencesEverySourceOfTheSceneAndStartsHalfASecondAfterThePopUpSound) {
   CallsGame calls;
-  GameManager& gm = calls.Start();
-  calls.RingNow(gm);
+  GameManager& gm = calls.StartRinging();
   // A source that is hidden now is switched with the rest.
   GameObject& hidden = calls.game.engine().CreateObject("HiddenSpeaker");
   AudioSource& hidden_source = hidden.AddComponent<AudioSource>();
@@ -458,8 +461,7 @@ TEST(CallsTest, WithoutQuestRecordsNoCallComesAndOneLineSaysSo) {
 
 TEST(CallsTest, AMissingLineOrClipIsSkipped) {
   CallsGame calls(1, false);
-  GameManager& gm = calls.Start();
-  calls.RingNow(gm);
+  GameManager& gm = calls.StartRinging();
   calls.Click("AnswerButton");
   EXPECT_EQ(calls.TextOf(gm.CallManagerText), "");
   EXPECT_EQ(gm.CurrentQuestData->QuestDialogsAudioSource->Clip(), nullptr);
@@ -476,8 +478,7 @@ TEST(CallsTest, AMissingLineOrClipIsSkipped) {
 
 TEST(CallsTest, TheAgentTalksLineByLineWithAlternatingAnimationsThenTheQuestBegins) {
   CallsGame calls;
-  GameManager& gm = calls.Start();
-  calls.RingNow(gm);
+  GameManager& gm = calls.StartRinging();
   calls.Click("AnswerButton");
   QuestStarter& starter = *gm.QuestStarterObject->GetComponent<QuestStarter>();
   int begun = 0;
