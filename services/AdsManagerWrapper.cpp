@@ -169,22 +169,30 @@ void AdsManagerWrapper::OnInitSuccess() {
   LoadAppOpen();
 }
 
+bool AdsManagerWrapper::ReplaceAd(std::unique_ptr<AdObject>& slot, AdKind kind, const std::vector<std::string>& ids,
+                                  int& index, const std::string& ids_name, const std::string& ad_name) {
+  if (slot) {
+    slot->OnFailedToLoad = nullptr;
+    slot->Destroy();
+    slot.reset();
+  }
+  if (ids.empty()) {
+    GetLog().Info("AdMediation = no " + ids_name + " unit ids; no " + ad_name + " is available");
+    return false;
+  }
+  if (index < 0 || index >= static_cast<int>(ids.size())) index = 0;
+  slot = network_->Create(kind, ids[static_cast<std::size_t>(index)]);
+  return true;
+}
+
 // ---- interstitial ----
 
 void AdsManagerWrapper::LoadInterstitial() {
   if (!InitSucceded) return;
-  if (interstitial) {
-    interstitial->OnFailedToLoad = nullptr;
-    interstitial->Destroy();
-    interstitial.reset();
-  }
   interstitial_loading_ = false;
-  if (interstitialAdUnitId.empty()) {
-    GetLog().Info("AdMediation = no interstitial unit ids; no interstitial is available");
+  if (!ReplaceAd(interstitial, AdKind::Interstitial, interstitialAdUnitId, InterstitialCount, "interstitial",
+                 "interstitial"))
     return;
-  }
-  if (InterstitialCount < 0 || InterstitialCount >= static_cast<int>(interstitialAdUnitId.size())) InterstitialCount = 0;
-  interstitial = network_->Create(AdKind::Interstitial, interstitialAdUnitId[InterstitialCount]);
   if (debugAds) GetLog().Info("AdMediation = Loading Interstitial = " + AdsWrapperSlot(InterstitialCount));
   interstitial_loading_ = true;
   interstitial->OnLoaded = [this] { interstitial_loading_ = false; };
@@ -268,17 +276,7 @@ void AdsManagerWrapper::ShowCpinterstitial() {
 
 void AdsManagerWrapper::LoadRewarded() {
   if (!InitSucceded) return;
-  if (rewardedAd) {
-    rewardedAd->OnFailedToLoad = nullptr;
-    rewardedAd->Destroy();
-    rewardedAd.reset();
-  }
-  if (RewardedAdUnitId.empty()) {
-    GetLog().Info("AdMediation = no rewarded unit ids; no rewarded video is available");
-    return;
-  }
-  if (RewardCount < 0 || RewardCount >= static_cast<int>(RewardedAdUnitId.size())) RewardCount = 0;
-  rewardedAd = network_->Create(AdKind::Rewarded, RewardedAdUnitId[RewardCount]);
+  if (!ReplaceAd(rewardedAd, AdKind::Rewarded, RewardedAdUnitId, RewardCount, "rewarded", "rewarded video")) return;
   rewardedAd->Load(BuildRequest());
   rewardedAd->OnClosed = [this] {
     RewardCount = 0;
@@ -329,17 +327,7 @@ void AdsManagerWrapper::ShowSmartBanner(AdPosition adPosition, AdSize adsize) {
 
 void AdsManagerWrapper::LoadSmartBanner(AdPosition /*adPosition*/, AdSize /*adSize*/) {
   if (!InitSucceded) return;
-  if (bannerView) {
-    bannerView->OnFailedToLoad = nullptr;
-    bannerView->Destroy();
-    bannerView.reset();
-  }
-  if (BannerAdUnitId.empty()) {
-    GetLog().Info("AdMediation = no banner unit ids; no banner is available");
-    return;
-  }
-  if (BannerAdCount < 0 || BannerAdCount >= static_cast<int>(BannerAdUnitId.size())) BannerAdCount = 0;
-  bannerView = network_->Create(AdKind::Banner, BannerAdUnitId[BannerAdCount]);
+  if (!ReplaceAd(bannerView, AdKind::Banner, BannerAdUnitId, BannerAdCount, "banner", "banner")) return;
   bannerView->OnFailedToLoad = [this](const std::string& error) { OnBannerFailed(error); };
   bannerView->Load(BuildRequest());
 }

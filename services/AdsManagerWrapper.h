@@ -87,6 +87,11 @@ class AdsManagerWrapper : public Component {
   void ReadSettings();
   void ReadIdSettings();
   void RegisterDebug();
+  // Drops the ad in `slot` (its failure callback first, so dropping it starts no failover) and makes a fresh
+  // one for the id at `index` in the failover list, back at the first when the index is outside it. False, with
+  // a log line, when the list is empty.
+  bool ReplaceAd(std::unique_ptr<AdObject>& slot, AdKind kind, const std::vector<std::string>& ids, int& index,
+                 const std::string& ids_name, const std::string& ad_name);
 
   int InterstitialCount = 0;
   int RewardCount = 0;

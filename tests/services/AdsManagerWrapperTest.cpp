@@ -205,9 +205,26 @@ TEST_F(AdsWrapperTest, TheDefaultNetworkNeverHasAnAd) {
 TEST_F(AdsWrapperTest, AnEmptyIdListMeansNoAdWithALogLine) {
   AdsManagerWrapper& ads = Make();
   ads.interstitialAdUnitId.clear();
+  ads.RewardedAdUnitId.clear();
+  ads.BannerAdUnitId.clear();
   ASSERT_TRUE(Init(ads));
+  ads.ShowSmartBanner();
+  world_.Step(30);
   EXPECT_FALSE(ads.IsInterstitialAvailable());
-  EXPECT_TRUE(world_.log.Contains("no interstitial unit ids"));
+  EXPECT_FALSE(ads.IsRewardedVideoAvailable());
+  EXPECT_EQ(ads.OnScreen(), "");
+  EXPECT_TRUE(world_.log.Contains("no interstitial unit ids; no interstitial is available"));
+  EXPECT_TRUE(world_.log.Contains("no rewarded unit ids; no rewarded video is available"));
+  EXPECT_TRUE(world_.log.Contains("no banner unit ids; no banner is available"));
+}
+
+TEST_F(AdsWrapperTest, AFailedRewardedLoadMovesOnToTheNextId) {
+  AdsManagerWrapper& ads = Make();
+  Outcome(ads, "fake-reward-a", AdOutcome::NoFill);
+  ASSERT_TRUE(Init(ads));
+  ASSERT_TRUE(test::StepUntil(world_, [&] { return ads.IsRewardedVideoAvailable(); }));
+  EXPECT_EQ(Count(ads, "rewarded:fake-reward-a"), 1);
+  EXPECT_EQ(Count(ads, "rewarded:fake-reward-b"), 1);
 }
 
 TEST_F(AdsWrapperTest, TestModeRegistersTheConfiguredDeviceAndIdsComeFromTheSettings) {
