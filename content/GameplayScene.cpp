@@ -1,6 +1,7 @@
 // Builds the gameplay scene: city, player robot, its orbit camera, HUD, screens, loader and GameManager.
 #include "content/GameplayScene.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,29 +222,31 @@ GameObject& Window(Scene& scene, const char* name, GameObject& parent, const std
 }
 
 // The hurt overlay: red that is deepest at the screen's edges and clear in the middle, so that under fire
-// (when it is always on) the fight stays readable. Overlapping bands along each edge make the fade.
+// (when it is always on) the fight stays readable. Each edge has bands side by side, each as deep as that
+// many overlapping layers of the same red would be, so no pixel is blended more than once per edge.
 void HurtVignette(Scene& scene, GameObject& hurt) {
   constexpr int kBands = 4;
-  constexpr float kBandStep = 26.0f;  // canvas units added per band
-  constexpr Vec4 kBandColour{0.85f, 0.0f, 0.0f, 0.1f};
+  constexpr float kBandStep = 26.0f;    // canvas units per band
+  constexpr float kLayerAlpha = 0.1f;  // one layer's opacity; the outermost band is kBands layers deep
+  const Vec3 band_rgb{0.85f, 0.0f, 0.0f};
   struct Edge {
-    Vec2 anchor_min, anchor_max, pivot;
-    bool horizontal;  // a band along the top or bottom
+    Vec2 anchor_min, anchor_max, pivot, inward;
   };
-  const Edge edges[] = {{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, true},
-                        {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, true},
-                        {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, false},
-                        {{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, false}};
+  const Edge edges[] = {{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -1.0f}},
+                        {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 1.0f}},
+                        {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {1.0f, 0.0f}},
+                        {{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-1.0f, 0.0f}}};
   for (const Edge& edge : edges)
-    for (int band = 1; band <= kBands; ++band) {
+    for (int band = 0; band < kBands; ++band) {
       GameObject& o = UiObject(scene, "HurtEdge", hurt);
       RectTransform& rect = o.AddComponent<RectTransform>();
       rect.SetAnchors(edge.anchor_min, edge.anchor_max);
       rect.SetPivot(edge.pivot);
-      rect.SetAnchoredPosition(Vec2(0.0f));
-      const float thickness = kBandStep * static_cast<float>(band);
-      rect.SetSizeDelta(edge.horizontal ? Vec2(0.0f, thickness) : Vec2(thickness, 0.0f));
-      Panel(o, kBandColour, false);
+      rect.SetAnchoredPosition(edge.inward * (kBandStep * static_cast<float>(band)));
+      const bool horizontal = edge.inward.x == 0.0f;
+      rect.SetSizeDelta(horizontal ? Vec2(0.0f, kBandStep) : Vec2(kBandStep, 0.0f));
+      const float alpha = 1.0f - std::pow(1.0f - kLayerAlpha, static_cast<float>(kBands - band));
+      Panel(o, Vec4(band_rgb, alpha), false);
     }
 }
 

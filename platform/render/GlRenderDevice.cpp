@@ -321,12 +321,19 @@ void GlRenderDevice::BeginFrame() {
       }
     }
   }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // The clear waits for the first screen camera: one that clears the whole picture itself makes it needless.
+  first_clear_pending_ = true;
+}
+
+void GlRenderDevice::ClearFirstTarget() {
+  if (!first_clear_pending_) return;
+  first_clear_pending_ = false;
   // With a scaled scene the stretched picture covers the whole frame, so only the scene needs clearing.
-  const Texture& first = render_scale_ < 1.0f ? scene_ : frame_;
+  const Texture& first = render_scale_ < 1.0f && scene_.framebuffer ? scene_ : frame_;
   glBindFramebuffer(GL_FRAMEBUFFER, first.framebuffer);
   glViewport(0, 0, first.width, first.height);
   glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   // Whatever no camera covers is black, as on a device.
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -352,9 +359,17 @@ void GlRenderDevice::BeginView(const ViewSetup& view) {
     const float x1 = std::round((viewport.x + viewport.width) * sx), y1 = std::round((viewport.y + viewport.height) * sy);
     viewport = {x0, y0, x1 - x0, y1 - y0};
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   GLint x = static_cast<GLint>(viewport.x), y = static_cast<GLint>(viewport.y);
   GLsizei w = static_cast<GLsizei>(viewport.width), h = static_cast<GLsizei>(viewport.height);
+  if (!view.target && first_clear_pending_) {
+    const Texture& first = framebuffer == scene_.framebuffer && scene_.framebuffer ? scene_ : frame_;
+    const bool covers = x <= 0 && y <= 0 && x + w >= first.width && y + h >= first.height;
+    if (covers && view.clear_colour && view.clear_depth)
+      first_clear_pending_ = false;
+    else
+      ClearFirstTarget();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(x, y, w, h);
   // Clears reach only this camera's rectangle.
   glEnable(GL_SCISSOR_TEST);
@@ -370,19 +385,8 @@ void GlRenderDevice::BeginView(const ViewSetup& view) {
   if (clear) glClear(clear);
 
   const Mat4 view_proj = view.projection * view.view;
-  if (view.draw_sky) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(sky_.Id());
-    Mat4 inverse = glm::inverse(view_proj);
-    glUniformMatrix4fv(sky_inv_view_proj_, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(sky_zenith_, 1, glm::value_ptr(view.sky.zenith));
-    glUniform3fv(sky_horizon_, 1, glm::value_ptr(view.sky.horizon));
-    glUniform3fv(sky_ground_, 1, glm::value_ptr(view.sky.ground));
-    glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  }
+  sky_pending_ = view.draw_sky;
+  sky_colours_ = view.sky;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -582,8 +586,9 @@ void GlRenderDevice::DrawMesh(const Mesh& mesh, const Mat4& model, const Materia
     pending_.push_back(draw);
     return;
   }
-  // Blended surfaces go out one by one in the order given, after every opaque one before them.
+  // Blended surfaces go out one by one in the order given, after every opaque one before them and the sky.
   FlushOpaque();
+  DrawPendingSky();
   pending_.push_back(draw);
   FlushOpaque();
 }
@@ -591,6 +596,7 @@ void GlRenderDevice::DrawMesh(const Mesh& mesh, const Mat4& model, const Materia
 void GlRenderDevice::DrawDynamic(const DynamicMesh& geometry, const Material& material) {
   if (!in_view_ || geometry.indices.empty()) return;
   FlushOpaque();
+  if (material.Blend() != BlendMode::Opaque) DrawPendingSky();
   SurfaceState state = StateOf(material);
   // Strips face the camera from either side.
   state.double_sided = true;
@@ -612,8 +618,33 @@ void GlRenderDevice::DrawDynamic(const DynamicMesh& geometry, const Material& ma
   ++draw_calls_;
 }
 
+void GlRenderDevice::DrawPendingSky() {
+  if (!sky_pending_) return;
+  sky_pending_ = false;
+  // At the far plane: it passes the depth test only where the cleared depth is left.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(sky_.Id());
+  current_surface_ = nullptr;
+  Mat4 inverse = glm::inverse(view_proj_);
+  glUniformMatrix4fv(sky_inv_view_proj_, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(sky_zenith_, 1, glm::value_ptr(sky_colours_.zenith));
+  glUniform3fv(sky_horizon_, 1, glm::value_ptr(sky_colours_.horizon));
+  glUniform3fv(sky_ground_, 1, glm::value_ptr(sky_colours_.ground));
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
 void GlRenderDevice::EndView() {
-  if (in_view_) FlushOpaque();
+  if (in_view_) {
+    FlushOpaque();
+    DrawPendingSky();
+  }
+  sky_pending_ = false;
   in_view_ = false;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -681,6 +712,7 @@ void GlRenderDevice::DrawUiList(const UiList& list, int fb_width, int fb_height)
 }
 
 void GlRenderDevice::Present(const std::vector<OverlayQuad>& overlay) {
+  ClearFirstTarget();
   if (render_scale_ < 1.0f && scene_.framebuffer) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer);

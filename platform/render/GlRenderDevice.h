@@ -139,6 +139,8 @@ class GlRenderDevice : public RenderDevice {
   SurfaceProgram* Surface(int variant);
   void LoadViewUniforms(SurfaceProgram& p);
   void FlushOpaque();
+  void DrawPendingSky();
+  void ClearFirstTarget();
   void DrawUiList(const UiList& list, int fb_width, int fb_height);
   void SweepMeshes();
 
@@ -174,6 +176,10 @@ class GlRenderDevice : public RenderDevice {
   std::int64_t frames_ = 0;
   std::vector<UiList> pending_ui_;
   bool in_view_ = false;
+  // The view's sky waits for its opaque surfaces, so the depth test leaves it only the uncovered pixels.
+  bool sky_pending_ = false;
+  bool first_clear_pending_ = false;
+  SkyColours sky_colours_;
   bool view_ccw_ = false;
   int view_fog_mode_ = 0;
   int draw_calls_ = 0;
