@@ -320,6 +320,8 @@ void AddGameplayMaps(Scene& scene, GameManager& gm, GameObject& player, GameObje
 
   MapsBuildingCopies(scene);
   GameObject& mini_view = MapCamera(scene, "MiniMapCamera", kMiniMapSize, 256, 256, player);
+  // The minimap scrolls slowly under its frame: every other frame is as smooth to the eye, at half the cost.
+  if (const auto& texture = mini_view.GetComponent<Camera>()->TargetTexture()) texture->SetRedrawInterval(2);
   GameObject& big_view = MapCamera(scene, "BigMapCamera", kBigMapSize, 1280, 720, player);
   const Vec2 middle = (layout.min + layout.max) * 0.5f;
   big_view.GetTransform().SetPosition({middle.x, kMapPlaneHeight + 200.0f, middle.y});

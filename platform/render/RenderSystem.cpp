@@ -302,6 +302,7 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
   view.viewport = pixels;
   if (target) {
     if (!target->Create(device_)) return;
+    if (!target->DueForRedraw(frames_presented_)) return;
     view.target = target->Texture();
     // Textures are kept top row first, so the picture is drawn upside down into them.
     view.projection = glm::scale(Mat4(1.0f), Vec3(1.0f, -1.0f, 1.0f)) * view.projection;

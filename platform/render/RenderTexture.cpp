@@ -33,6 +33,16 @@ void RenderTexture::Release() {
     if (auto device = device_.lock()) device->DestroyTexture(texture_);
   texture_ = 0;
   device_.reset();
+  drawn_ = false;
+}
+
+bool RenderTexture::DueForRedraw(std::int64_t frame) {
+  // Every camera that draws into it on a due frame draws, not only the first.
+  if (drawn_ && frame == last_drawn_frame_) return true;
+  if (drawn_ && frame - last_drawn_frame_ < redraw_interval_ && frame > last_drawn_frame_) return false;
+  drawn_ = true;
+  last_drawn_frame_ = frame;
+  return true;
 }
 
 }  // namespace mc

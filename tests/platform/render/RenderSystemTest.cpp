@@ -281,6 +281,37 @@ TEST_F(RenderSystemTest, RenderTexturesLiveOnTheDeviceWhileHeld) {
   EXPECT_EQ(device->LiveTextures(), before);
 }
 
+TEST_F(RenderSystemTest, SlowTextureIsDrawnEveryNthFrameAndAgainWhenRemade) {
+  MakeCamera("Camera");
+  Camera& map = MakeCamera("minimap");
+  map.SetDepth(-5);
+  auto picture = world.render.CreateRenderTexture(64, 64);
+  picture->SetRedrawInterval(2);
+  map.SetTargetTexture(picture);
+  auto views_into_texture = [&] {
+    Frame();
+    int n = 0;
+    for (const ViewSetup& v : device->views) n += v.target != 0 ? 1 : 0;
+    return n;
+  };
+  std::vector<int> drawn;
+  for (int i = 0; i < 5; ++i) drawn.push_back(views_into_texture());
+  EXPECT_EQ(drawn, (std::vector<int>{1, 0, 1, 0, 1}));
+  EXPECT_EQ(device->views.size(), 2u);  // the screen camera draws every frame
+  // A second camera into the same picture draws on the same frames.
+  Camera& overlay = MakeCamera("minimap icons");
+  overlay.SetDepth(-4);
+  overlay.SetTargetTexture(picture);
+  drawn.clear();
+  for (int i = 0; i < 2; ++i) drawn.push_back(views_into_texture());
+  EXPECT_EQ(drawn, (std::vector<int>{0, 2}));
+  // A remade texture holds no picture yet, so it is drawn on the next frame whatever the interval.
+  picture->SetSize(32, 32);
+  EXPECT_EQ(views_into_texture(), 2);
+  picture->SetRedrawInterval(1);
+  EXPECT_EQ(views_into_texture(), 2);
+}
+
 TEST_F(RenderSystemTest, HeadlessScreenshotIsRefusedWithALogLine) {
   MakeCamera("Camera");
   Frame();
