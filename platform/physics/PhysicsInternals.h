@@ -61,6 +61,11 @@ struct Actor {
   std::vector<ShapeBundle> shapes;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionObject> object;
+  // Where its broadphase proxy lives (see SplitBroadphase): in the sensors' tree, or in the main tree with a
+  // twin when sensors watch its layer.
+  bool sensor_proxy = false;
+  bool counted_sensor = false;  // among the volumes that would be sensors
+  btDbvtProxy* twin = nullptr;
 
   Collider* ColliderAt(int index) const {
     if (colliders.size() == 1) return colliders[0];

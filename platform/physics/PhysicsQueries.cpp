@@ -181,6 +181,12 @@ void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to
   world.getBroadphase()->rayTest(from, to, dispatch);
 }
 
+// Sensors (see SplitBroadphase) are triggers on their own layers: a query that ignores triggers, or those
+// layers, need not walk their tree.
+bool QueryMeetsSensors(const physics_detail::WorldCore& core, std::uint32_t mask, QueryTriggers triggers) {
+  return triggers == QueryTriggers::Collide && (mask & core.broadphase.SensorLayers()) != 0;
+}
+
 bool ValidDirection(const Vec3& direction, float max_distance, Vec3& unit, float& length) {
   if (!(max_distance > 0.0f) || SqrLength(direction) < 1e-12f) return false;
   if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || !std::isfinite(direction.z)) return false;
@@ -202,6 +208,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + unit * length);
   ClosestRay cb(QueryFilter{mask, triggers});
+  physics_detail::SplitBroadphase::QueryScope scope(core_->broadphase, QueryMeetsSensors(*core_, mask, triggers));
   RayTest(core_->world, from, to, cb);
   if (!cb.collider) return false;
   const float distance = cb.m_closestHitFraction * length;
@@ -223,6 +230,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   if (!FiniteVec(origin) || !ValidDirection(direction, max_distance, unit, length)) return out;
   core_->SyncStructure();
   AllRays cb(QueryFilter{mask, triggers});
+  physics_detail::SplitBroadphase::QueryScope scope(core_->broadphase, QueryMeetsSensors(*core_, mask, triggers));
   RayTest(core_->world, ToBt(origin), ToBt(origin + unit * length), cb);
   // A mesh reports every triangle the ray crosses; keep each volume's nearest.
   std::stable_sort(cb.hits.begin(), cb.hits.end(),
@@ -247,6 +255,7 @@ bool Sweep(physics_detail::WorldCore& core, const btConvexShape& shape, const Ve
   const btTransform from(q, ToBt(origin));
   const btTransform to(q, ToBt(origin + unit * length));
   ClosestSweep cb(QueryFilter{mask, triggers});
+  physics_detail::SplitBroadphase::QueryScope scope(core.broadphase, QueryMeetsSensors(core, mask, triggers));
   core.world.convexSweepTest(&shape, from, to, cb);
   if (!cb.collider) return false;
   hit = MakeHit(cb.collider, ToVec3(cb.point), ToVec3(cb.normal), cb.m_closestHitFraction * length);
@@ -280,6 +289,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
   OverlapCollector cb(QueryFilter{mask, triggers}, &probe);
+  physics_detail::SplitBroadphase::QueryScope scope(core_->broadphase, QueryMeetsSensors(*core_, mask, triggers));
   core_->world.contactTest(&probe, cb);
   return std::move(cb.found);
 }

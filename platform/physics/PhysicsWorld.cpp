@@ -43,6 +43,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layer_a, int layer_b, bool ignore) {
   };
   set(layer_a, layer_b);
   set(layer_b, layer_a);
+  core_->LayerRulesChanged();
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layer_a, int layer_b) const {

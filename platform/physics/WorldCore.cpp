@@ -103,7 +103,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 WorldCore::WorldCore(Engine& e, PhysicsWorld& o)
-    : engine(e), owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : engine(e),
+      owner(o),
+      dispatcher(&config),
+      broadphase(filter.layer_masks),
+      world(&dispatcher, &broadphase, &solver, &config) {
   world.setGravity(ToBt(gravity));
   // Static actors never move on their own; the few that are moved get their bounds refreshed by hand.
   world.setForceUpdateAllAabbs(false);
@@ -227,11 +231,16 @@ void WorldCore::RemoveBody(RigidBody& b) {
 void WorldCore::LayerChanged(GameObject& object) {
   for (const auto& component : object.Components()) {
     if (auto* body = dynamic_cast<RigidBody*>(component.get())) {
-      if (btRigidBody* rb = body->State().world == this ? body->State().Live() : nullptr)
+      if (btRigidBody* rb = body->State().world == this ? body->State().Live() : nullptr) {
         rb->setUserIndex2(object.Layer());
+        broadphase.Reclassify(*rb, &dispatcher);
+      }
     } else if (auto* collider = dynamic_cast<Collider*>(component.get())) {
       ColliderState& s = collider->State();
-      if (s.world == this && s.own_actor && s.own_actor->object) s.own_actor->object->setUserIndex2(object.Layer());
+      if (s.world == this && s.own_actor && s.own_actor->object) {
+        s.own_actor->object->setUserIndex2(object.Layer());
+        broadphase.Reclassify(*s.own_actor->object, &dispatcher);
+      }
     }
   }
 }
@@ -540,6 +549,11 @@ void WorldCore::RefreshBounds(btCollisionObject& object) {
 // ---- step --------------------------------------------------------------------------------------
 
 void WorldCore::SyncStructure() {
+  if (layer_rules_dirty || broadphase.WantsRegroup()) {
+    // Sensors and the volumes they watch move between the broadphase trees.
+    broadphase.Regroup(world.getCollisionObjectArray(), layer_rules_dirty, &dispatcher);
+    layer_rules_dirty = false;
+  }
   // Placing a volume can dirty its body; rebuilding a body dirties nothing, so this settles in one or two rounds.
   while (!dirty_colliders.empty() || !dirty_bodies.empty()) {
     std::vector<Collider*> cs;

@@ -13,6 +13,7 @@
 
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsInternals.h"
+#include "platform/physics/SplitBroadphase.h"
 
 namespace mc {
 class Engine;
@@ -51,6 +52,7 @@ struct WorldCore {
   void RemoveBody(RigidBody& body);
   void MarkDirty(RigidBody& body);
   void LayerChanged(GameObject& object);  // the layers kept on its Bullet objects
+  void LayerRulesChanged() { layer_rules_dirty = true; }  // which layers meet, sorted again at the next sync
 
   // Body properties pushed to Bullet when they change.
   void ApplyMassProps(RigidBody& body);
@@ -81,10 +83,10 @@ struct WorldCore {
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
+  PairFilter filter;  // before the broadphase, which reads its layer rules
+  SplitBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
-  PairFilter filter;
   ContactTracker contacts;
 
   Vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -96,6 +98,7 @@ struct WorldCore {
   std::vector<Collider*> statics;    // volumes placed as static actors
   std::vector<Collider*> dirty_colliders;
   std::vector<RigidBody*> dirty_bodies;
+  bool layer_rules_dirty = false;
   std::vector<Transform*> to_clear;  // change flags cleared once every reader of a transform has seen it
 };
 
