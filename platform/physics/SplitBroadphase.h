@@ -1,9 +1,10 @@
-// SplitBroadphase (internal): the world's broadphase in two trees sharing one pair cache. Most volumes sit in
-// one tree, as in Bullet's own broadphase. Triggers on a layer that meets only a few other layers (sensors,
-// such as a crowd's range spheres that look only for the player) sit in a tree of their own, which is searched
-// only by twins of the volumes on the layers those sensors meet. So a crowd's large range spheres never meet
-// each other's boxes, nor the boxes of every soldier that moves among them, nor rays that look for other
-// layers; the pairs a sensor does have, and their contacts, are the ones the single tree gave.
+// SplitBroadphase (internal, implemented in WorldCore.cpp): the world's broadphase in two trees sharing one
+// pair cache. Most volumes sit in one tree, as in Bullet's own broadphase. Triggers on a layer that meets
+// only a few other layers (sensors, such as a crowd's range spheres that look only for the player) sit in a
+// tree of their own once there are many of them; that tree is searched only by twins of the volumes on the
+// layers the sensors meet. So a crowd's large range spheres never meet each other's boxes, nor the boxes of
+// every soldier that moves among them, nor rays that look for other layers; the pairs a sensor does have,
+// and their contacts, are the ones the single tree gave.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
