@@ -35,6 +35,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/CullGroup.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -333,6 +334,7 @@ void BuildPedestrian(GameObject& root, const PedestrianLook& look, bool hostile)
   GameObject& body_double = BuildPedestrianBodyDouble(root, look);
 
   Animator& animator = root.AddComponent<Animator>(PedestrianController());
+  root.AddComponent<CullGroup>();  // cameras skip a walker off screen as a whole
   CharacterNavigationController& mover = root.AddComponent<CharacterNavigationController>();
   mover.MovementSpeed = kPedestrianSpeed * random.Range(0.8f, 1.2f);
   mover.StartingSpeed = 0.5f;
@@ -482,6 +484,7 @@ void BuildStroller(GameObject& root, const PedestrianLook& look) {
   GameObject& body_double = BuildPedestrianBodyDouble(root, look);
 
   Animator& animator = root.AddComponent<Animator>(PedestrianController());
+  root.AddComponent<CullGroup>();  // cameras skip a walker off screen as a whole
   NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
   agent.speed = kPedestrianSpeed * random.Range(0.85f, 1.15f);
   agent.angular_speed = 300.0f;
@@ -570,6 +573,7 @@ void BuildGangBrawler(GameObject& root) {
   body.GetTransform().SetLocalScale(Vec3(look.height));
   BuildPedestrianFigure(body, look);
   Animator& animator = root.AddComponent<Animator>(PedestrianController());
+  root.AddComponent<CullGroup>();  // cameras skip a walker off screen as a whole
   root.AddComponent<GangBrawlerPace>().animator = RefOf(animator);
   NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
   agent.radius = 0.4f;

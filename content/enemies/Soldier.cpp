@@ -20,6 +20,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/CullGroup.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
@@ -243,6 +244,7 @@ void BuildSoldier(GameObject& root) {
   agent.radius = kBodyRadius;
   agent.height = kBodyHeight;
   root.AddComponent<Animator>(SoldierController());
+  root.AddComponent<CullGroup>();  // cameras skip a soldier off screen as a whole
   root.AddComponent<SoldierMotion>();
 
   std::vector<Ref<MeshRenderer>> body = BuildFigure(root);

@@ -1,9 +1,15 @@
 // Mesh renderer materials and bounds.
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/render/RenderSystem.h"
 #include "platform/runtime/GameObject.h"
 
 namespace mc {
+
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  if (RenderSystem* system = System()) system->MeshChanged(*this);
+}
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   shared_material_ = std::move(material);

@@ -17,7 +17,7 @@ class MeshRenderer : public RenderComponent {
       : mesh_(std::move(mesh)), shared_material_(std::move(material)) {}
 
   const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
-  void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+  void SetMesh(std::shared_ptr<Mesh> mesh);
 
   // The material as given, possibly shared with other renderers: a change shows on all of them.
   const std::shared_ptr<Material>& SharedMaterial() const { return shared_material_; }

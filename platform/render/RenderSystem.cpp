@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/CullGroup.h"
 #include "platform/render/GuiComponent.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/Light.h"
@@ -14,6 +15,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Transform.h"
 
 namespace mc {
 
@@ -51,6 +54,29 @@ std::vector<std::uint8_t> SoftSpot(int size) {
       p[3] = static_cast<std::uint8_t>(a * a * 255.0f);
     }
   return rgba;
+}
+
+// How far a renderer's mesh can reach from the transform `root` above it, in root's own units, whatever
+// the rotations between them: each link adds its offset and scales what hangs below it.
+float CullGroupMemberReach(const MeshRenderer& r, const Transform* root) {
+  const Mesh* mesh = r.GetMesh().get();
+  if (!mesh) return 0.0f;
+  const Bounds& b = mesh->GetBounds();
+  float reach = Length(b.center) + Length(b.extents);
+  for (const Transform* t = &r.GetTransform(); t && t != root; t = t->Parent()) {
+    const Vec3 s = glm::abs(t->LocalScale());
+    reach = Length(t->LocalPosition()) + std::max({s.x, s.y, s.z}) * reach;
+  }
+  return reach;
+}
+
+// An upper bound on how much a matrix's linear part stretches any vector: the largest row sum of the
+// columns' dot products (exact for rotations with scales along their axes).
+float CullGroupStretch(const Mat4& m) {
+  const Vec3 c0(m[0]), c1(m[1]), c2(m[2]);
+  const float d00 = Dot(c0, c0), d11 = Dot(c1, c1), d22 = Dot(c2, c2);
+  const float d01 = std::fabs(Dot(c0, c1)), d02 = std::fabs(Dot(c0, c2)), d12 = std::fabs(Dot(c1, c2));
+  return std::sqrt(std::max({d00 + d01 + d02, d11 + d01 + d12, d22 + d02 + d12}));
 }
 
 struct TransparentItem {
@@ -91,6 +117,11 @@ RenderSystem::~RenderSystem() {
   release(cameras_);
   release(renderers_);
   renderer_layers_.clear();
+  renderer_groups_.clear();
+  renderer_meshes_.clear();
+  release(cull_groups_);
+  groups_.clear();
+  group_by_object_.clear();
   release(lights_);
   release(particles_);
   release(lines_);
@@ -136,7 +167,12 @@ void RenderSystem::Attach(RenderComponent& c) {
   {
     AddTo(renderers_, *r, c.slot_);
     renderer_layers_.push_back(r->Owner().Layer());
+    renderer_meshes_.push_back(r->GetMesh() ? 1 : 0);
+    renderer_groups_.push_back(-1);
+    JoinCullGroup(c.slot_, CullGroupOf(*r));
   }
+  else if (auto* g = dynamic_cast<CullGroup*>(&c))
+    AttachCullGroup(*g);
   else if (auto* l = dynamic_cast<Light*>(&c))
     AddTo(lights_, *l, c.slot_);
   else if (auto* p = dynamic_cast<ParticleSystem*>(&c))
@@ -170,10 +206,27 @@ void RenderSystem::Detach(RenderComponent& c) {
     if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
       const int slot = c.slot_;
       if (slot >= 0 && slot < static_cast<int>(renderers_.size()) && renderers_[static_cast<std::size_t>(slot)] == r) {
-        renderer_layers_[static_cast<std::size_t>(slot)] = renderer_layers_.back();
+        LeaveCullGroup(slot);
+        const int last = static_cast<int>(renderers_.size()) - 1;
+        if (slot != last) {
+          // The last renderer moves into the slot; its group keeps track of it by slot.
+          const int moved_group = renderer_groups_.back();
+          if (moved_group >= 0)
+            for (int& member : groups_[static_cast<std::size_t>(moved_group)].members)
+              if (member == last) member = slot;
+        }
+        const auto at = static_cast<std::size_t>(slot);
+        renderer_layers_[at] = renderer_layers_.back();
         renderer_layers_.pop_back();
+        renderer_groups_[at] = renderer_groups_.back();
+        renderer_groups_.pop_back();
+        renderer_meshes_[at] = renderer_meshes_.back();
+        renderer_meshes_.pop_back();
       }
       swap_remove(renderers_, r);
+    }
+    else if (auto* g = dynamic_cast<CullGroup*>(&c)) {
+      DetachCullGroup(*g);
     }
     else if (auto* l = dynamic_cast<Light*>(&c))
       swap_remove(lights_, l);
@@ -186,6 +239,116 @@ void RenderSystem::Detach(RenderComponent& c) {
   }
   c.system_ = nullptr;
   c.slot_ = -1;
+}
+
+void RenderSystem::MeshChanged(MeshRenderer& r) {
+  if (r.system_ != this || r.slot_ < 0 || r.slot_ >= static_cast<int>(renderers_.size()) ||
+      renderers_[static_cast<std::size_t>(r.slot_)] != &r)
+    return;
+  const auto at = static_cast<std::size_t>(r.slot_);
+  renderer_meshes_[at] = r.GetMesh() ? 1 : 0;
+  if (renderer_groups_[at] >= 0) groups_[static_cast<std::size_t>(renderer_groups_[at])].stale = true;
+}
+
+int RenderSystem::CullGroupOf(const MeshRenderer& r) const {
+  if (group_by_object_.empty()) return -1;
+  for (const Transform* t = &r.GetTransform(); t; t = t->Parent())
+    if (auto it = group_by_object_.find(&t->Owner()); it != group_by_object_.end()) return it->second;
+  return -1;
+}
+
+void RenderSystem::JoinCullGroup(int slot, int group) {
+  renderer_groups_[static_cast<std::size_t>(slot)] = group;
+  if (group < 0) return;
+  CullGroupState& g = groups_[static_cast<std::size_t>(group)];
+  g.members.push_back(slot);
+  g.stale = true;
+}
+
+void RenderSystem::LeaveCullGroup(int slot) {
+  const int group = renderer_groups_[static_cast<std::size_t>(slot)];
+  renderer_groups_[static_cast<std::size_t>(slot)] = -1;
+  if (group < 0) return;
+  CullGroupState& g = groups_[static_cast<std::size_t>(group)];
+  std::erase(g.members, slot);
+  g.stale = true;
+}
+
+void RenderSystem::AttachCullGroup(CullGroup& c) {
+  c.slot_ = static_cast<int>(cull_groups_.size());
+  cull_groups_.push_back(&c);
+  if (group_by_object_.count(&c.Owner())) return;  // a second one on the same object adds nothing
+  int index;
+  if (!free_groups_.empty()) {
+    index = free_groups_.back();
+    free_groups_.pop_back();
+  } else {
+    index = static_cast<int>(groups_.size());
+    groups_.emplace_back();
+  }
+  groups_[static_cast<std::size_t>(index)] = CullGroupState{};
+  groups_[static_cast<std::size_t>(index)].owner = &c.Owner();
+  group_by_object_[&c.Owner()] = index;
+  RegroupSubtree(c.Owner());
+}
+
+void RenderSystem::DetachCullGroup(CullGroup& c) {
+  std::erase(cull_groups_, &c);
+  const auto it = group_by_object_.find(&c.Owner());
+  if (it == group_by_object_.end()) return;
+  // Another group on the same object keeps it.
+  for (const CullGroup* other : cull_groups_)
+    if (&other->Owner() == &c.Owner()) return;
+  const int index = it->second;
+  group_by_object_.erase(it);
+  const std::vector<int> members = groups_[static_cast<std::size_t>(index)].members;
+  for (int slot : members) {
+    LeaveCullGroup(slot);
+    JoinCullGroup(slot, CullGroupOf(*renderers_[static_cast<std::size_t>(slot)]));  // an outer figure's
+  }
+  groups_[static_cast<std::size_t>(index)] = CullGroupState{};
+  free_groups_.push_back(index);
+}
+
+// Renderers below an object that was reparented, or that gained or lost a group, find their group again.
+void RenderSystem::RegroupSubtree(GameObject& object) {
+  if (group_by_object_.empty() && renderers_.empty()) return;
+  for (const auto& c : object.Components())
+    if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->system_ == this && r->slot_ >= 0 &&
+                                                          r->slot_ < static_cast<int>(renderers_.size()) &&
+                                                          renderers_[static_cast<std::size_t>(r->slot_)] == r) {
+      const int group = CullGroupOf(*r);
+      if (group != renderer_groups_[static_cast<std::size_t>(r->slot_)]) {
+        LeaveCullGroup(r->slot_);
+        JoinCullGroup(r->slot_, group);
+      } else if (group >= 0) {
+        groups_[static_cast<std::size_t>(group)].stale = true;
+      }
+    }
+  for (Transform* child : object.GetTransform().Children()) RegroupSubtree(child->Owner());
+}
+
+void RenderSystem::ObjectParentChanged(GameObject& object) {
+  if (!group_by_object_.empty()) RegroupSubtree(object);
+}
+
+// Which figures the camera may see: a box around each figure's object as large as its parts' reach.
+void RenderSystem::MarkCullGroupsSeen(const Frustum& frustum) {
+  for (CullGroupState& g : groups_) {
+    if (!g.owner || g.members.empty()) continue;
+    const Transform& root = g.owner->GetTransform();
+    if (g.stale || root.SubtreeShapeStamp() != g.shape_seen) {
+      g.reach = 0.0f;
+      for (int slot : g.members)
+        g.reach = std::max(g.reach, CullGroupMemberReach(*renderers_[static_cast<std::size_t>(slot)], &root));
+      g.shape_seen = root.SubtreeShapeStamp();
+      g.stale = false;
+    }
+    const Mat4& world = root.LocalToWorld();
+    // A little more than the reach, for the rounding of the parts' own matrices.
+    const float radius = g.reach * CullGroupStretch(world) * 1.001f + 1e-3f;
+    g.seen = frustum.Intersects(Bounds{Vec3(world[3]), Vec3(radius)});
+  }
 }
 
 std::shared_ptr<RenderTexture> RenderSystem::CreateRenderTexture(int width, int height) {
@@ -346,11 +509,17 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
 
   std::vector<std::pair<float, MeshRenderer*>> opaque;
   std::vector<TransparentItem> transparent;
+  MarkCullGroupsSeen(frustum);
   for (std::size_t i = 0; i < renderers_.size(); ++i) {
     // The layer first, from the system's own copy: a map camera sees few layers, and reading a renderer
     // and its object costs a cache miss each in a crowded city.
     if (!camera.SeesLayer(renderer_layers_[i])) {
       ++stats.renderers_culled;
+      continue;
+    }
+    // Then the figure it belongs to: the parts of one off screen are not read at all.
+    if (const int group = renderer_groups_[i]; group >= 0 && !groups_[static_cast<std::size_t>(group)].seen) {
+      if (renderer_meshes_[i]) ++stats.renderers_culled;
       continue;
     }
     MeshRenderer* r = renderers_[i];

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/render/Frustum.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/OverlayFont.h"
 #include "platform/render/Primitives.h"
@@ -21,6 +23,7 @@
 namespace mc {
 
 class Camera;
+class CullGroup;
 class GuiComponent;
 class Light;
 class LineRenderer;
@@ -82,12 +85,32 @@ class RenderSystem : public EngineSystem {
   void RenderPass() override;
   void EndOfFrame() override;
   void ObjectLayerChanged(GameObject& object) override;
+  void ObjectParentChanged(GameObject& object) override;
   bool Screenshot(const std::string& png_path) override;
 
  private:
   friend class RenderComponent;
+  friend class MeshRenderer;
+  // A figure under a CullGroup: its renderers (slots in renderers_) and how far its parts can reach from
+  // its object, in that object's own units.
+  struct CullGroupState {
+    const GameObject* owner = nullptr;  // null while the entry is free
+    std::vector<int> members;
+    float reach = 0.0f;
+    std::uint64_t shape_seen = 0;
+    bool stale = true;
+    bool seen = false;  // by the camera being drawn
+  };
   void Attach(RenderComponent& component);
   void Detach(RenderComponent& component);
+  void MeshChanged(MeshRenderer& renderer);
+  void AttachCullGroup(CullGroup& group);
+  void DetachCullGroup(CullGroup& group);
+  int CullGroupOf(const MeshRenderer& renderer) const;
+  void JoinCullGroup(int slot, int group);
+  void LeaveCullGroup(int slot);
+  void RegroupSubtree(GameObject& object);
+  void MarkCullGroupsSeen(const Frustum& frustum);
   void DrawCamera(Camera& camera, CameraStats& stats);
   void ApplyRenderScaleSetting();
   Lighting GatherLighting(const Vec3& eye, bool fog) const;
@@ -110,6 +133,12 @@ class RenderSystem : public EngineSystem {
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<int> renderer_layers_;  // each renderer's object layer, beside it, for culling by layer
+  std::vector<int> renderer_groups_;  // each renderer's cull group (-1: none), beside it
+  std::vector<char> renderer_meshes_;  // whether each renderer has a mesh, beside it
+  std::vector<CullGroupState> groups_;
+  std::vector<int> free_groups_;
+  std::unordered_map<const GameObject*, int> group_by_object_;
+  std::vector<CullGroup*> cull_groups_;
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particles_;
   std::vector<LineRenderer*> lines_;

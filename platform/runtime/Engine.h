@@ -41,6 +41,8 @@ class EngineSystem {
   // An object moved to another layer; systems that keep a copy of the layer (culling, contact filters)
   // update it here.
   virtual void ObjectLayerChanged(GameObject& /*object*/) {}
+  // The object was moved under another parent (or to the top), with its subtree.
+  virtual void ObjectParentChanged(GameObject& /*object*/) {}
   virtual void SceneUnloading(Scene& /*scene*/) {}
   // Writes the last rendered frame to a PNG; false when this system draws nothing.
   virtual bool Screenshot(const std::string& /*png_path*/) { return false; }

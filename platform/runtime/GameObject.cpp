@@ -31,6 +31,7 @@ bool GameObject::ParentAllowsActive() const {
 
 void GameObject::OnParentChanged(bool /*was_active*/) {
   if (const Transform* parent = transform_.Parent()) SetSceneRecursive(*parent->Owner().scene_);
+  for (auto& system : engine_.systems_) system->ObjectParentChanged(*this);
   engine_.RefreshActive(*this);
 }
 

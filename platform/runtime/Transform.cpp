@@ -13,6 +13,11 @@ void Transform::MarkChanged() {
   MarkWorldStale();
 }
 
+// Only ancestors: a transform's own position moves the whole figure, which its reach does not depend on.
+void Transform::MarkShapeChanged() {
+  for (Transform* t = parent_; t; t = t->parent_) t->subtree_shape_ = written_;
+}
+
 void Transform::MarkWorldStale() {
   if (world_dirty_) return;
   world_dirty_ = true;
@@ -30,6 +35,7 @@ void Transform::ClearChanged() { seen_ = owner_.GetEngine().transform_stamp_; }
 void Transform::SetLocalPosition(const Vec3& p) {
   local_position_ = p;
   MarkChanged();
+  MarkShapeChanged();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
@@ -40,6 +46,7 @@ void Transform::SetLocalRotation(const Quat& q) {
 void Transform::SetLocalScale(const Vec3& s) {
   local_scale_ = s;
   MarkChanged();
+  MarkShapeChanged();
 }
 
 Mat4 Transform::LocalToWorld() const {
@@ -79,6 +86,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     local_rotation_ = glm::normalize(q);
   }
   MarkChanged();
+  MarkShapeChanged();
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
@@ -112,6 +120,7 @@ Vec3 Transform::InverseTransformVector(const Vec3& v) const { return Vec3(WorldT
 void Transform::Detach() {
   if (!parent_) return;
   MarkChanged();
+  MarkShapeChanged();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -134,6 +143,7 @@ void Transform::SetParent(Transform* parent, bool keep_world) {
     SetLocalScale(world_scale / glm::max(glm::abs(parent_scale), Vec3(1e-6f)) * glm::sign(parent_scale));
   }
   MarkChanged();
+  MarkShapeChanged();
   owner_.OnParentChanged(was_active);
 }
 

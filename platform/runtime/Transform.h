@@ -76,11 +76,16 @@ class Transform {
   // readers that mirror poses (physics) clear it.
   bool HasChanged() const;
   void ClearChanged();
+  // The engine's stamp of the last write of a local position or scale strictly below this transform, or of
+  // a change of its subtree's shape by reparenting: what bounds a figure by its parts' reach (the render
+  // system's cull groups) reads to know that reach is still good. Rotations never change it.
+  std::uint64_t SubtreeShapeStamp() const { return subtree_shape_; }
 
  private:
   friend class GameObject;
   friend class Engine;
   void MarkChanged();
+  void MarkShapeChanged();
   void MarkWorldStale();
   void Detach();
 
@@ -94,6 +99,7 @@ class Transform {
   // is not copied down the subtree, which a moving figure of many parts would pay for at every write.
   std::uint64_t written_ = 1;
   std::uint64_t seen_ = 0;
+  std::uint64_t subtree_shape_ = 0;
   // The world matrix, kept until this transform or an ancestor changes: renderers, bodies and crowds of
   // moving figures read it many times a frame. A stale matrix has a stale subtree (one is only refreshed
   // after its parent), so marking stops at the first stale one.
