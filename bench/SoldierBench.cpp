@@ -11,6 +11,7 @@
 #include "platform/input/InputRegistry.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Template.h"
@@ -73,6 +74,16 @@ void BM_GameplayFrame_SoldiersChasing(benchmark::State& state) {
   state.counters["soldiers"] = placed;
   state.counters["engaged"] = engaged;
   state.counters["chasing_on_mesh"] = on_mesh;
+  // What the cameras drew and culled in the last frame, all cameras together.
+  if (const RenderSystem* render = engine.GetSystem<RenderSystem>()) {
+    int drawn = 0, culled = 0;
+    for (const CameraStats& camera : render->LastFrame().cameras) {
+      drawn += camera.renderers_drawn;
+      culled += camera.renderers_culled;
+    }
+    state.counters["renderers_drawn"] = drawn;
+    state.counters["renderers_culled"] = culled;
+  }
 }
 BENCHMARK(BM_GameplayFrame_SoldiersChasing)
     ->Arg(0)

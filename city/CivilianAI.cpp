@@ -33,7 +33,11 @@ void CivilianAI::OnCreate() {
 }
 
 bool CivilianAI::IsDead() const {
-  const CivilianHealth* health = GetComponent<CivilianHealth>();
+  CivilianHealth* health = health_.Get();
+  if (!health) {
+    health = GetComponent<CivilianHealth>();
+    if (health) health_ = RefOf(*health);
+  }
   return health && health->IsDead;
 }
 

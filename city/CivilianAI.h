@@ -9,6 +9,8 @@
 
 namespace mc {
 
+class CivilianHealth;
+
 class Animator;
 class GameObject;
 class NavMeshAgent;
@@ -56,6 +58,8 @@ class CivilianAI : public Component {
 
  private:
   bool IsDead() const;
+  // Found once, read every frame: a look-up by type tries every component of the walker.
+  mutable Ref<CivilianHealth> health_;
   void OrderAgent();
 
   bool getup_pending_ = false;  // one get-up per knock-down

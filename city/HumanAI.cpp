@@ -40,7 +40,12 @@ GameObject& HumanAI::Root() const {
 }
 
 bool HumanAI::IsDead() const {
-  CivilianHealth* health = Root().GetComponent<CivilianHealth>();
+  GameObject& root = Root();
+  CivilianHealth* health = health_.Get();
+  if (!health || &health->Owner() != &root) {
+    health = root.GetComponent<CivilianHealth>();
+    health_ = health ? RefOf(*health) : Ref<CivilianHealth>();
+  }
   return health && health->IsDead;
 }
 

@@ -9,6 +9,8 @@
 
 namespace mc {
 
+class CivilianHealth;
+
 class Animator;
 class CharacterNavigationController;
 class GameObject;
@@ -47,6 +49,8 @@ class HumanAI : public Component {
 
  private:
   bool IsDead() const;
+  // Found once, read every frame: a look-up by type tries every component of the walker.
+  mutable Ref<CivilianHealth> health_;
   GameObject& Root() const;
   void BecomeSoldier();
 };

@@ -10,7 +10,9 @@
 namespace mc {
 
 void SoldierHitReaction::OnUpdate() {
-  const EnemyHealth* health = GetComponent<EnemyHealth>();
+  EnemyHealth* health = health_.Get();
+  if (!health)
+    if ((health = GetComponent<EnemyHealth>())) health_ = RefOf(*health);
   if (!health) return;
   const float now = health->Health;
   // The first reading, and a rise (the health set at start or on a reset), are no hits.
@@ -32,7 +34,10 @@ void SoldierHitReaction::OnUpdate() {
     GetEngine().Destroy(GetEngine().Instantiate(*effect, at, kIdentity), kSparkLifetime);
   }
   if (!health->Dead)
-    if (Animator* animator = GetComponent<Animator>()) animator->SetTrigger("Hit");
+    if (Animator* animator = animator_ ? animator_.Get() : GetComponent<Animator>()) {
+      animator_ = RefOf(*animator);
+      animator->SetTrigger("Hit");
+    }
 }
 
 }  // namespace mc

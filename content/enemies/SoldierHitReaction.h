@@ -6,9 +6,12 @@
 #include <memory>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
 
 namespace mc {
 
+class Animator;
+class EnemyHealth;
 struct Template;
 
 class SoldierHitReaction : public Component {
@@ -23,6 +26,9 @@ class SoldierHitReaction : public Component {
   void OnUpdate() override;
 
  private:
+  // Found once: a look-up by type tries every component of the soldier each frame.
+  Ref<EnemyHealth> health_;
+  Ref<Animator> animator_;
   bool seen_ = false;  // health read at least once since shown
   float last_health_ = 0.0f;
 };

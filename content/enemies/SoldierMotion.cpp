@@ -7,9 +7,13 @@
 namespace mc {
 
 void SoldierMotion::OnUpdate() {
-  Animator* animator = GetComponent<Animator>();
+  Animator* animator = animator_.Get();
+  if (!animator)
+    if ((animator = GetComponent<Animator>())) animator_ = RefOf(*animator);
   if (!animator || !animator->Enabled()) return;
-  const NavMeshAgent* agent = GetComponent<NavMeshAgent>();
+  NavMeshAgent* agent = agent_.Get();
+  if (!agent)
+    if ((agent = GetComponent<NavMeshAgent>())) agent_ = RefOf(*agent);
   // A switched-off agent has left the crowd and reads no speed.
   const Vec3 v = agent && agent->Enabled() ? agent->Velocity() : Vec3(0.0f);
   animator->SetFloat("Speed", Length(Vec3(v.x, 0.0f, v.z)));

@@ -2,12 +2,21 @@
 #pragma once
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
 
 namespace mc {
+
+class Animator;
+class NavMeshAgent;
 
 class SoldierMotion : public Component {
  public:
   void OnUpdate() override;
+
+ private:
+  // Found once: a look-up by type tries every component of the soldier each frame.
+  Ref<Animator> animator_;
+  Ref<NavMeshAgent> agent_;
 };
 
 }  // namespace mc
