@@ -650,6 +650,7 @@ void BuildCar(GameObject& root, const CarKind& kind, bool parked) {
   rigid.SetConstraints(BodyConstraints::FreezeRotationX | BodyConstraints::FreezeRotationZ);
   BoxCollider& box = root.AddComponent<BoxCollider>(Vec3(W, H + 0.9f, L));
   box.SetCenter({0.0f, wheel + (H + 0.9f) * 0.5f - 0.3f, 0.0f});
+  root.AddComponent<CullGroup>();  // cameras skip a car off screen as a whole
 
   // Children in a fixed order: the sensor must be the sixth.
   MeshRenderer& body = LifePart(root, "Body", PrimitiveType::Box, {0.0f, wheel + H * 0.5f, 0.0f}, {W, H, L}, paint);  // 0

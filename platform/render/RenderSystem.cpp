@@ -507,7 +507,12 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
     return camera.SeesLayer(c.Owner().Layer()) && frustum.Intersects(b);
   };
 
-  std::vector<std::pair<float, MeshRenderer*>> opaque;
+  struct OpaqueItem {
+    float depth;
+    float radius;  // half the diagonal of the world box, for the coarse sphere
+    MeshRenderer* renderer;
+  };
+  std::vector<OpaqueItem> opaque;
   std::vector<TransparentItem> transparent;
   MarkCullGroupsSeen(frustum);
   for (std::size_t i = 0; i < renderers_.size(); ++i) {
@@ -533,7 +538,7 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
     if (m->IsTransparent())
       transparent.push_back({depth_of(b.center), 0, r});
     else
-      opaque.emplace_back(depth_of(b.center), r);
+      opaque.push_back({depth_of(b.center), Length(b.extents), r});
   }
   for (ParticleSystem* p : particles_)
     if (p->ParticleCount() > 0) {
@@ -551,16 +556,15 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
   }
 
   // Opaque front to back (hidden pixels are rejected early), the rest back to front.
-  std::sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(opaque.begin(), opaque.end(), [](const OpaqueItem& a, const OpaqueItem& b) { return a.depth < b.depth; });
   const Mesh* sphere = primitives_[static_cast<std::size_t>(PrimitiveType::Sphere)].get();
   if (sphere && !coarse_sphere_) coarse_sphere_ = MakeSphere(0.5f, kCoarseSphereSegments, kCoarseSphereRings);
   // Pixels per metre at unit depth (perspective) or at any depth (orthographic), up the viewport.
   const float pixels_per_metre = view.projection[1][1] * 0.5f * view.viewport.height;
-  for (auto& [d, r] : opaque) {
+  for (const auto& [d, radius, r] : opaque) {
     const Material& m = r->SharedMaterial() ? *r->SharedMaterial() : *default_material_;
     const Mesh* mesh = r->GetMesh().get();
     if (mesh == sphere) {
-      const float radius = Length(r->WorldBounds().extents);
       const float pixels = camera.Orthographic() ? radius * pixels_per_metre
                                                  : radius * pixels_per_metre / std::max(d, 1e-3f);
       if (std::abs(pixels) < kCoarseSpherePixels) mesh = coarse_sphere_.get();

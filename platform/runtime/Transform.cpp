@@ -8,6 +8,20 @@
 
 namespace mc {
 
+namespace {
+
+// A parent's world matrix times a child's local one: glm's product term for term, in the same order (so the
+// same bits), written out so that it compiles inline; glm's own calls a vector addition per term here,
+// and this runs for every moved part of every figure each frame.
+Mat4 TransformWorldTimesLocal(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 4; ++i) r[c][i] = a[0][i] * b[c][0] + a[1][i] * b[c][1] + a[2][i] * b[c][2] + a[3][i] * b[c][3];
+  return r;
+}
+
+}  // namespace
+
 void Transform::MarkChanged() {
   written_ = ++owner_.GetEngine().transform_stamp_;
   MarkWorldStale();
@@ -52,7 +66,7 @@ void Transform::SetLocalScale(const Vec3& s) {
 Mat4 Transform::LocalToWorld() const {
   if (world_dirty_) {
     const Mat4 local = Compose(local_position_, local_rotation_, local_scale_);
-    world_ = parent_ ? parent_->LocalToWorld() * local : local;
+    world_ = parent_ ? TransformWorldTimesLocal(parent_->LocalToWorld(), local) : local;
     world_dirty_ = false;
   }
   return world_;
