@@ -76,6 +76,7 @@ class NavMeshAgent : public Component {
   float applied_radius_ = -1.0f;
   float applied_height_ = -1.0f;
   bool applied_avoidance_ = true;
+  bool applied_dense_ = false;  // sampling avoidance the cheaper way, among many neighbours
 };
 
 }  // namespace mc

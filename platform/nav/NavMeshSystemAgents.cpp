@@ -32,6 +32,12 @@ constexpr int kMaxRemainingCorners = 256;
 constexpr float kJamSpeedFraction = 0.1f;
 constexpr float kJamTime = 1.0f;
 constexpr float kUnjamTime = 1.0f;
+// In a crush (an agent with this many neighbours, the most the crowd tracks less one) the velocity samples
+// are refined once instead of twice: half the samples, each tested against every neighbour, where the
+// neighbours leave little room to choose anyway. The agent goes back to the full set once it has this few.
+constexpr int kDenseNeighbours = 5;
+constexpr int kSparseNeighbours = 3;
+constexpr int kDenseAvoidance = 1;  // the crowd's avoidance setting for agents in a crush
 
 bool IsPending(unsigned char state) {
   return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -60,7 +66,7 @@ Vec3 PlacementExtents(const NavMeshAgent& a) {
   return Vec3(across, std::max(1.0f, a.height), across);
 }
 
-void FillParams(NavMeshAgent& a, float max_speed, bool avoidance, int slot, dtCrowdAgentParams& p) {
+void FillParams(NavMeshAgent& a, float max_speed, bool avoidance, bool dense, int slot, dtCrowdAgentParams& p) {
   std::memset(&p, 0, sizeof(p));
   p.radius = std::max(a.radius, 0.05f);
   p.height = std::max(a.height, 0.1f);
@@ -71,7 +77,7 @@ void FillParams(NavMeshAgent& a, float max_speed, bool avoidance, int slot, dtCr
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
   if (avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  p.obstacleAvoidanceType = 0;
+  p.obstacleAvoidanceType = dense ? kDenseAvoidance : 0;
   p.queryFilterType = static_cast<unsigned char>(slot);
   p.userData = &a;
 }
@@ -99,6 +105,8 @@ bool NavMeshSystem::InitCrowd(int capacity) {
   avoid.adaptiveRings = 2;
   avoid.adaptiveDepth = 2;
   crowd_->setObstacleAvoidanceParams(0, &avoid);
+  avoid.adaptiveDepth = 1;
+  crowd_->setObstacleAvoidanceParams(kDenseAvoidance, &avoid);
   filter_masks_.assign(1, kAllNavAreas);
   RefreshCrowdFilters();
   for (auto& [agent, position] : keep) Place(*agent, position, true);
@@ -168,7 +176,7 @@ bool NavMeshSystem::Place(NavMeshAgent& agent, const Vec3& near, bool keep_desti
   Vec3 at;
   if (!FindNearest(near, PlacementExtents(agent), crowd_->getFilter(slot), at)) return false;
   dtCrowdAgentParams params;
-  FillParams(agent, agent.speed, true, slot, params);
+  FillParams(agent, agent.speed, true, false, slot, params);
   int index = crowd_->addAgent(&at.x, &params);
   if (index < 0) {
     if (!InitCrowd(crowd_capacity_ * 2)) return false;
@@ -182,6 +190,7 @@ bool NavMeshSystem::Place(NavMeshAgent& agent, const Vec3& near, bool keep_desti
   agent.applied_radius_ = agent.radius;
   agent.applied_height_ = agent.height;
   agent.applied_avoidance_ = true;
+  agent.applied_dense_ = false;
   EndAgentFailures(agent);
   agent.at_partial_end_time_ = 0.0f;
   agent.jam_time_ = 0.0f;
@@ -295,18 +304,20 @@ void NavMeshSystem::SyncParams(NavMeshAgent& agent, const dtCrowdAgent& ca, floa
   // A held agent does not sample avoidance velocities; it only gets pushed.
   const bool avoidance = max_speed > 0.01f && agent.unjam_time_ <= 0.0f;
   const int slot = agent.area_mask == filter_masks_[agent.filter_slot_] ? agent.filter_slot_ : FilterSlot(agent.area_mask);
+  const bool dense = agent.applied_dense_ ? ca.nneis > kSparseNeighbours : ca.nneis >= kDenseNeighbours;
   if (max_speed == agent.applied_speed_ && agent.acceleration == agent.applied_acceleration_ &&
       agent.radius == agent.applied_radius_ && agent.height == agent.applied_height_ &&
-      avoidance == agent.applied_avoidance_ && slot == agent.filter_slot_)
+      avoidance == agent.applied_avoidance_ && slot == agent.filter_slot_ && dense == agent.applied_dense_)
     return;
   dtCrowdAgentParams params;
-  FillParams(agent, max_speed, avoidance, slot, params);
+  FillParams(agent, max_speed, avoidance, dense, slot, params);
   crowd_->updateAgentParameters(agent.crowd_index_, &params);
   agent.applied_speed_ = max_speed;
   agent.applied_acceleration_ = agent.acceleration;
   agent.applied_radius_ = agent.radius;
   agent.applied_height_ = agent.height;
   agent.applied_avoidance_ = avoidance;
+  agent.applied_dense_ = dense;
   agent.filter_slot_ = slot;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "tests/platform/nav/NavTestWorld.h"
 
@@ -76,6 +77,34 @@ TEST_F(NavMeshAgentTest, CrossingAgentsAvoidEachOther) {
   EXPECT_GE(closest, 0.9f * (a.radius + b.radius));
   EXPECT_LT(Distance(Pos(a), Vec3(8, 0, -12)), 0.2f);
   EXPECT_LT(Distance(Pos(b), Vec3(-8, 0, -12)), 0.2f);
+}
+
+// Two packed squads walk through each other: in the crush every agent has a full set of neighbours (and
+// samples its avoidance the cheaper way), yet none walks into another and each gets to its place.
+TEST_F(NavMeshAgentTest, PackedSquadsCrossingEachOtherStillAvoidAndArrive) {
+  std::vector<NavMeshAgent*> agents;
+  std::vector<Vec3> goals;
+  for (int side : {-1, 1})
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column) {
+        const Vec3 at(side * (7.0f + column * 1.2f), 0.0f, -13.2f + row * 1.2f);
+        agents.push_back(&t.AddAgent("Squad", at));
+        // Places far enough apart that the squad can stand in them.
+        goals.push_back(Vec3(-side * (6.0f + column * 2.5f), 0.0f, -15.0f + row * 2.5f));
+      }
+  for (size_t i = 0; i < agents.size(); ++i) ASSERT_TRUE(agents[i]->SetDestination(goals[i]));
+  float closest = INFINITY;
+  for (int step = 0; step < 30 * 50; ++step) {
+    t.world.Step();
+    for (size_t i = 0; i < agents.size(); ++i)
+      for (size_t j = i + 1; j < agents.size(); ++j) {
+        const Vec3 d = Pos(*agents[i]) - Pos(*agents[j]);
+        closest = std::min(closest, std::hypot(d.x, d.z));
+      }
+  }
+  EXPECT_GE(closest, 0.7f * 2.0f * agents[0]->radius);
+  for (size_t i = 0; i < agents.size(); ++i)
+    EXPECT_LT(std::hypot(Pos(*agents[i]).x - goals[i].x, Pos(*agents[i]).z - goals[i].z), 0.5f) << "agent " << i;
 }
 
 TEST_F(NavMeshAgentTest, AgentsMeetingHeadOnAtACornerGetPastEachOther) {
