@@ -37,9 +37,9 @@ constexpr Vec4 kNight{0.04f, 0.05f, 0.09f, 1.0f};
 constexpr Vec4 kSteel{0.10f, 0.12f, 0.17f, 1.0f};
 constexpr Vec4 kAccent{0.95f, 0.55f, 0.12f, 1.0f};
 constexpr Vec4 kBarBack{0.18f, 0.20f, 0.26f, 1.0f};
-constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Vec4 kFrontWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-RectTransform& Place(GameObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
+RectTransform& FrontPlace(GameObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
   auto& rect = o.AddComponent<RectTransform>();
   rect.SetAnchors(anchor, anchor);
   rect.SetPivot({0.5f, 0.5f});
@@ -48,29 +48,29 @@ RectTransform& Place(GameObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
   return rect;
 }
 
-GameObject& Child(Scene& scene, GameObject& parent, const char* name) {
+GameObject& FrontChild(Scene& scene, GameObject& parent, const char* name) {
   return scene.CreateObject(name, &parent.GetTransform());
 }
 
-Text& AddLabel(GameObject& o, const std::string& text, float size, bool bold = false) {
+Text& FrontAddLabel(GameObject& o, const std::string& text, float size, bool bold = false) {
   Text& t = o.AddComponent<Text>();
   t.SetText(text);
   t.SetFontSize(size);
   t.SetBold(bold);
   t.SetAlignment(TextAnchor::MiddleCenter);
-  t.SetColor(kWhite);
+  t.SetColor(kFrontWhite);
   t.SetRaycastTarget(false);
   return t;
 }
 
-Text& Label(Scene& scene, GameObject& parent, const char* name, const std::string& text, Vec2 position, Vec2 size,
+Text& FrontLabel(Scene& scene, GameObject& parent, const char* name, const std::string& text, Vec2 position, Vec2 size,
             float font_size, bool bold = false) {
-  GameObject& o = Child(scene, parent, name);
-  Place(o, {0.5f, 0.5f}, position, size);
-  return AddLabel(o, text, font_size, bold);
+  GameObject& o = FrontChild(scene, parent, name);
+  FrontPlace(o, {0.5f, 0.5f}, position, size);
+  return FrontAddLabel(o, text, font_size, bold);
 }
 
-Image& FullScreenImage(GameObject& o, const Vec4& colour) {
+Image& FrontFullScreenImage(GameObject& o, const Vec4& colour) {
   o.AddComponent<RectTransform>().Stretch();
   Image& image = o.AddComponent<Image>();
   image.SetColor(colour);
@@ -79,18 +79,18 @@ Image& FullScreenImage(GameObject& o, const Vec4& colour) {
 
 // The loader's flavour line, bar and percentage under `parent`, wired to `splash`.
 void AddLoaderUi(Scene& scene, GameObject& parent, SplashScript& splash) {
-  Text& line = Label(scene, parent, "TimepassText", "", {0.0f, 40.0f}, {900.0f, 60.0f}, 34.0f, true);
-  GameObject& back = Child(scene, parent, "FillBarBackground");
-  Place(back, {0.5f, 0.5f}, {0.0f, -40.0f}, {720.0f, 28.0f});
+  Text& line = FrontLabel(scene, parent, "TimepassText", "", {0.0f, 40.0f}, {900.0f, 60.0f}, 34.0f, true);
+  GameObject& back = FrontChild(scene, parent, "FillBarBackground");
+  FrontPlace(back, {0.5f, 0.5f}, {0.0f, -40.0f}, {720.0f, 28.0f});
   back.AddComponent<Image>().SetColor(kBarBack);
-  GameObject& bar_object = Child(scene, back, "FillBar");
+  GameObject& bar_object = FrontChild(scene, back, "FillBar");
   bar_object.AddComponent<RectTransform>().Stretch();
   Image& bar = bar_object.AddComponent<Image>();
   bar.SetColor(kAccent);
   bar.SetType(Image::Type::Filled);
   bar.SetFillMethod(Image::FillMethod::Horizontal);
   bar.SetFillAmount(0.0f);
-  Text& percent = Label(scene, parent, "PercentText", "0%", {0.0f, -85.0f}, {200.0f, 40.0f}, 26.0f);
+  Text& percent = FrontLabel(scene, parent, "PercentText", "0%", {0.0f, -85.0f}, {200.0f, 40.0f}, 26.0f);
 
   splash.timepassStrings = line.RefTo(&line);
   splash.fillBar = bar.RefTo(&bar);
@@ -118,10 +118,10 @@ GameObject& BuildCanvas(Scene& scene, const char* name) {
 }
 
 SplashScript& BuildLoadingOverlay(Scene& scene, GameObject& canvas, int scene_index) {
-  GameObject& overlay = Child(scene, canvas, "LoadingOverlay");
+  GameObject& overlay = FrontChild(scene, canvas, "LoadingOverlay");
   overlay.SetActive(false);
   // Opaque and touch-blocking, so nothing below can be pressed while the next scene loads.
-  FullScreenImage(overlay, kNight);
+  FrontFullScreenImage(overlay, kNight);
   SplashScript& splash = overlay.AddComponent<SplashScript>();
   splash.DefaultSceneIndex = scene_index;
   AddLoaderUi(scene, overlay, splash);
@@ -145,16 +145,16 @@ void BuildConsentScene(Scene& scene) {
   BuildSaveProblemNotice(scene);
 
   GameObject& canvas = BuildCanvas(scene, "ConsentCanvas");
-  GameObject& background = Child(scene, canvas, "Background");
-  FullScreenImage(background, kNight);
-  Label(scene, canvas, "Title", "MECHCITY", {0.0f, 200.0f}, {900.0f, 90.0f}, 64.0f, true);
+  GameObject& background = FrontChild(scene, canvas, "Background");
+  FrontFullScreenImage(background, kNight);
+  FrontLabel(scene, canvas, "Title", "MECHCITY", {0.0f, 200.0f}, {900.0f, 90.0f}, 64.0f, true);
 
   // The terms panel: shown on a first start until the player accepts.
-  GameObject& panel = Child(scene, canvas, "TermsPanel");
-  Place(panel, {0.5f, 0.5f}, {0.0f, -40.0f}, {820.0f, 380.0f});
+  GameObject& panel = FrontChild(scene, canvas, "TermsPanel");
+  FrontPlace(panel, {0.5f, 0.5f}, {0.0f, -40.0f}, {820.0f, 380.0f});
   panel.AddComponent<Image>().SetColor(kSteel);
-  Label(scene, panel, "TermsTitle", "TERMS OF USE AND PRIVACY", {0.0f, 140.0f}, {780.0f, 50.0f}, 34.0f, true);
-  Text& terms = Label(scene, panel, "TermsText",
+  FrontLabel(scene, panel, "TermsTitle", "TERMS OF USE AND PRIVACY", {0.0f, 140.0f}, {780.0f, 50.0f}, 34.0f, true);
+  Text& terms = FrontLabel(scene, panel, "TermsText",
                       "MechCity shows ads and counts what happens in play to improve the game. By tapping "
                       "ACCEPT you agree to our terms and to our <link=\"privacy\">Privacy Policy</link>.",
                       {0.0f, 30.0f}, {740.0f, 150.0f}, 24.0f);
@@ -165,11 +165,11 @@ void BuildConsentScene(Scene& scene) {
     HrefManager& links = terms.Owner().AddComponent<HrefManager>();
     links.hyperLinkDetails.push_back({"privacy", privacy});
   }
-  GameObject& accept = Child(scene, panel, "AcceptButton");
-  Place(accept, {0.5f, 0.5f}, {0.0f, -120.0f}, {300.0f, 80.0f});
+  GameObject& accept = FrontChild(scene, panel, "AcceptButton");
+  FrontPlace(accept, {0.5f, 0.5f}, {0.0f, -120.0f}, {300.0f, 80.0f});
   accept.AddComponent<Image>().SetColor(kAccent);
   Button& accept_button = accept.AddComponent<Button>();
-  Label(scene, accept, "AcceptLabel", "ACCEPT", {0.0f, 0.0f}, {300.0f, 80.0f}, 36.0f, true);
+  FrontLabel(scene, accept, "AcceptLabel", "ACCEPT", {0.0f, 0.0f}, {300.0f, 80.0f}, 36.0f, true);
   panel.SetActive(false);
 
   UserConsentManager& consent = canvas.AddComponent<UserConsentManager>();
@@ -201,9 +201,9 @@ void BuildSplashScene(Scene& scene) {
   scene.CreateObject("QuenvaryDataManager").AddComponent<QuenvaryDataManager>();
 
   GameObject& canvas = BuildCanvas(scene, "SplashCanvas");
-  FullScreenImage(Child(scene, canvas, "Background"), kSteel);
-  Label(scene, canvas, "Title", "MECHCITY", {0.0f, 200.0f}, {1000.0f, 120.0f}, 88.0f, true);
-  Label(scene, canvas, "Subtitle", "ROBOT CITY WARS", {0.0f, 125.0f}, {900.0f, 50.0f}, 30.0f);
+  FrontFullScreenImage(FrontChild(scene, canvas, "Background"), kSteel);
+  FrontLabel(scene, canvas, "Title", "MECHCITY", {0.0f, 200.0f}, {1000.0f, 120.0f}, 88.0f, true);
+  FrontLabel(scene, canvas, "Subtitle", "ROBOT CITY WARS", {0.0f, 125.0f}, {900.0f, 50.0f}, 30.0f);
   SplashScript& splash = canvas.AddComponent<SplashScript>();
   splash.DefaultSceneIndex = kMainMenuSceneIndex;
   AddLoaderUi(scene, canvas, splash);

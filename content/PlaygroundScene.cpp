@@ -66,7 +66,7 @@ class PlaygroundController : public Component {
   int clicks_ = 0;
 };
 
-RectTransform& Rect(GameObject& o, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
+RectTransform& PlaygroundRect(GameObject& o, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
   auto& rect = o.AddComponent<RectTransform>();
   rect.SetAnchors(anchor, anchor);
   rect.SetPivot(pivot);
@@ -75,7 +75,7 @@ RectTransform& Rect(GameObject& o, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 
   return rect;
 }
 
-Text& Label(Scene& scene, GameObject& parent, const char* name, const std::string& text, float size) {
+Text& PlaygroundLabel(Scene& scene, GameObject& parent, const char* name, const std::string& text, float size) {
   GameObject& o = scene.CreateObject(name, &parent.GetTransform());
   o.AddComponent<RectTransform>().Stretch();
   Text& t = o.AddComponent<Text>();
@@ -85,7 +85,7 @@ Text& Label(Scene& scene, GameObject& parent, const char* name, const std::strin
   return t;
 }
 
-AudioSource& Tone(GameObject& o, const char* name, float frequency, float duration) {
+AudioSource& PlaygroundTone(GameObject& o, const char* name, float frequency, float duration) {
   AudioSynth synth;
   auto clip = std::make_shared<AudioClip>(
       synth.Tone(name, Waveform::Triangle, frequency, duration, 0.5f, Envelope{0.01f, 0.05f, 0.6f, 0.1f}));
@@ -105,18 +105,18 @@ void BuildPlaygroundScene(Scene& scene) {
   canvas_object.AddComponent<Canvas>();
 
   GameObject& panel = scene.CreateObject("TitlePanel", &canvas_object.GetTransform());
-  Rect(panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -16.0f}, {520.0f, 56.0f});
+  PlaygroundRect(panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -16.0f}, {520.0f, 56.0f});
   panel.AddComponent<Image>().SetColor({0.05f, 0.07f, 0.12f, 0.7f});
-  Label(scene, panel, "Title", "mechcity playground", 30.0f);
+  PlaygroundLabel(scene, panel, "Title", "mechcity playground", 30.0f);
 
   GameObject& button_object = scene.CreateObject("BeepButton", &canvas_object.GetTransform());
-  Rect(button_object, {1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 24.0f}, {180.0f, 64.0f});
+  PlaygroundRect(button_object, {1.0f, 0.0f}, {1.0f, 0.0f}, {-24.0f, 24.0f}, {180.0f, 64.0f});
   button_object.AddComponent<Image>().SetColor({0.95f, 0.55f, 0.15f, 1.0f});
   Button& button = button_object.AddComponent<Button>();
-  Label(scene, button_object, "BeepLabel", "Beep", 28.0f);
+  PlaygroundLabel(scene, button_object, "BeepLabel", "Beep", 28.0f);
 
   GameObject& status_object = scene.CreateObject("Status", &canvas_object.GetTransform());
-  Rect(status_object, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {420.0f, 40.0f});
+  PlaygroundRect(status_object, {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {420.0f, 40.0f});
   Text& status = status_object.AddComponent<Text>();
   status.SetText("A/D turn, W/S zoom, right mouse orbits, Space sounds");
   status.SetFontSize(20.0f);
@@ -127,8 +127,8 @@ void BuildPlaygroundScene(Scene& scene) {
   controller.box = engine.FindObject("Box", true);
   controller.camera = engine.FindObject("Main Camera", true);
   controller.status = &status;
-  controller.beep = &Tone(controller_object, "beep", 880.0f, 0.25f);
-  controller.low = &Tone(controller_object, "low", 220.0f, 0.4f);
+  controller.beep = &PlaygroundTone(controller_object, "beep", 880.0f, 0.25f);
+  controller.low = &PlaygroundTone(controller_object, "low", 220.0f, 0.4f);
   button.AddListener(&controller, &PlaygroundController::Beep);
 }
 

@@ -18,13 +18,13 @@ namespace mc {
 
 namespace {
 
-constexpr Vec4 kSky{0.53f, 0.72f, 0.92f, 1.0f};
+constexpr Vec4 kRenderTestSky{0.53f, 0.72f, 0.92f, 1.0f};
 
-std::shared_ptr<Mesh> Shape(RenderSystem* system, PrimitiveType type) {
+std::shared_ptr<Mesh> RenderTestShape(RenderSystem* system, PrimitiveType type) {
   return system ? system->SharedMesh(type) : MakePrimitive(type);
 }
 
-GameObject& AddShape(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, const Vec4& colour,
+GameObject& RenderTestAddShape(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, const Vec4& colour,
                      const Vec3& position, const Vec3& scale = Vec3(1.0f)) {
   GameObject& o = scene.CreateObject(name);
   o.GetTransform().SetPosition(position);
@@ -42,7 +42,7 @@ void BuildRenderTestScene(Scene& scene) {
     settings.ambient_light = {0.32f, 0.34f, 0.38f};
     settings.fog = true;
     settings.fog_mode = FogMode::Linear;
-    settings.fog_color = kSky;
+    settings.fog_color = kRenderTestSky;
     settings.fog_start = 40.0f;
     settings.fog_end = 220.0f;
     settings.skybox.reset();
@@ -54,7 +54,7 @@ void BuildRenderTestScene(Scene& scene) {
   camera_object.GetTransform().LookAt({0.0f, 1.0f, 0.0f});
   Camera& camera = camera_object.AddComponent<Camera>();
   camera.SetClearFlags(CameraClear::SolidColor);
-  camera.SetBackgroundColor(kSky);
+  camera.SetBackgroundColor(kRenderTestSky);
   camera.SetFarClipPlane(500.0f);
 
   GameObject& sun = scene.CreateObject("Sun");
@@ -65,17 +65,17 @@ void BuildRenderTestScene(Scene& scene) {
 
   // Wide enough for the fog to meet the sky before the ground ends.
   auto ground_mesh = MakePlane(1200.0f, 1200.0f, 24);
-  AddShape(scene, "Ground", ground_mesh, {0.36f, 0.52f, 0.30f, 1.0f}, {0.0f, 0.0f, 0.0f});
-  AddShape(scene, "Box", Shape(system, PrimitiveType::Box), {0.85f, 0.32f, 0.18f, 1.0f}, {0.0f, 1.0f, 0.0f},
+  RenderTestAddShape(scene, "Ground", ground_mesh, {0.36f, 0.52f, 0.30f, 1.0f}, {0.0f, 0.0f, 0.0f});
+  RenderTestAddShape(scene, "Box", RenderTestShape(system, PrimitiveType::Box), {0.85f, 0.32f, 0.18f, 1.0f}, {0.0f, 1.0f, 0.0f},
            Vec3(2.0f));
-  AddShape(scene, "Sphere", Shape(system, PrimitiveType::Sphere), {0.25f, 0.45f, 0.85f, 1.0f}, {-4.0f, 1.0f, 2.0f},
+  RenderTestAddShape(scene, "Sphere", RenderTestShape(system, PrimitiveType::Sphere), {0.25f, 0.45f, 0.85f, 1.0f}, {-4.0f, 1.0f, 2.0f},
            Vec3(2.0f));
-  AddShape(scene, "Capsule", Shape(system, PrimitiveType::Capsule), {0.90f, 0.80f, 0.25f, 1.0f}, {4.0f, 1.0f, 2.0f});
-  AddShape(scene, "Cylinder", Shape(system, PrimitiveType::Cylinder), {0.60f, 0.35f, 0.75f, 1.0f}, {-7.0f, 1.5f, 9.0f},
+  RenderTestAddShape(scene, "Capsule", RenderTestShape(system, PrimitiveType::Capsule), {0.90f, 0.80f, 0.25f, 1.0f}, {4.0f, 1.0f, 2.0f});
+  RenderTestAddShape(scene, "Cylinder", RenderTestShape(system, PrimitiveType::Cylinder), {0.60f, 0.35f, 0.75f, 1.0f}, {-7.0f, 1.5f, 9.0f},
            {2.0f, 1.5f, 2.0f});
   // Far shapes, to show the fog.
   for (int i = 0; i < 6; ++i)
-    AddShape(scene, "FarBox", Shape(system, PrimitiveType::Box), {0.75f, 0.75f, 0.78f, 1.0f},
+    RenderTestAddShape(scene, "FarBox", RenderTestShape(system, PrimitiveType::Box), {0.75f, 0.75f, 0.78f, 1.0f},
              {-50.0f + 20.0f * static_cast<float>(i), 6.0f, 90.0f + 15.0f * static_cast<float>(i % 3)},
              {8.0f, 12.0f, 8.0f});
 

@@ -26,16 +26,16 @@ namespace {
 
 constexpr float kGroundDepth = 1.0f;
 
-Vec3 OnGround(const Vec2& p, float y) { return {p.x, y, p.y}; }
+Vec3 CityGenOnGround(const Vec2& p, float y) { return {p.x, y, p.y}; }
 
-GameObject& Child(Scene& scene, const std::string& name, GameObject& parent, const char* tag, int layer) {
+GameObject& CityGenChild(Scene& scene, const std::string& name, GameObject& parent, const char* tag, int layer) {
   GameObject& o = scene.CreateObject(name, &parent.GetTransform());
   o.SetTag(tag);
   o.SetLayer(layer);
   return o;
 }
 
-void SetLook(Scene& scene) {
+void CityGenSetLook(Scene& scene) {
   GameObject& sun = scene.CreateObject("Sun");
   sun.GetTransform().SetRotation(Euler(50.0f, -35.0f, 0.0f));
   Light& light = sun.AddComponent<Light>();
@@ -62,7 +62,7 @@ void SetLook(Scene& scene) {
 float CityChunkSize(const CityPlan& plan) { return 2.0f * plan.settings.block_size; }
 
 // Drawing only: the chunks carry no colliders, which stay on the buildings, pads and ground below.
-void AddMeshes(Scene& scene, GameObject& root, const CityPlan& plan) {
+void CityGenAddMeshes(Scene& scene, GameObject& root, const CityPlan& plan) {
   // Every chunk's colour is in its vertices; one white material for the ground and one for the buildings.
   auto ground_material = std::make_shared<Material>("CityGround", Vec4(1.0f));
   auto building_material = std::make_shared<Material>("CityBuildings", Vec4(1.0f));
@@ -73,14 +73,14 @@ void AddMeshes(Scene& scene, GameObject& root, const CityPlan& plan) {
       scene.GetEngine().GetLog().Error("City: mesh " + chunk.name + " is malformed: " + error);
       continue;
     }
-    GameObject& o = Child(scene, chunk.name, root, chunk.building ? "Buildings" : "Env",
+    GameObject& o = CityGenChild(scene, chunk.name, root, chunk.building ? "Buildings" : "Env",
                           chunk.building ? kBuildingsLayer : kGroundLayer);
     o.AddComponent<MeshRenderer>(std::move(mesh), chunk.building ? building_material : ground_material);
   }
 }
 
 // A horizontal rectangle as two triangles, for navigation sources.
-void AppendQuad(const CityRect& r, float y, std::vector<Vec3>& vertices, std::vector<int>& indices) {
+void CityGenAppendQuad(const CityRect& r, float y, std::vector<Vec3>& vertices, std::vector<int>& indices) {
   const int base = static_cast<int>(vertices.size());
   vertices.insert(vertices.end(), {{r.x0, y, r.z0}, {r.x1, y, r.z0}, {r.x1, y, r.z1}, {r.x0, y, r.z1}});
   indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -89,10 +89,10 @@ void AppendQuad(const CityRect& r, float y, std::vector<Vec3>& vertices, std::ve
 // The ground under the roads, the kerb-high block pads, and their navigation sources. The walkable sources
 // are single surfaces rather than boxes: the bake rasterises a box's top and bottom twice over, and the
 // city's floor is nearly all of its area.
-void AddGround(Scene& scene, GameObject& root, const CityPlan& plan) {
+void CityGenAddGround(Scene& scene, GameObject& root, const CityPlan& plan) {
   const CityRect& e = plan.extent;
   const Vec2 c = e.Centre();
-  GameObject& ground = Child(scene, "Ground", root, "Env", kGroundLayer);
+  GameObject& ground = CityGenChild(scene, "Ground", root, "Env", kGroundLayer);
   ground
       .AddComponent<BoxCollider>(
           Vec3(e.Width() + 2.0f * kCityOutskirts, kGroundDepth, e.Depth() + 2.0f * kCityOutskirts))
@@ -101,39 +101,39 @@ void AddGround(Scene& scene, GameObject& root, const CityPlan& plan) {
   std::vector<Vec3> vertices;
   std::vector<int> indices;
   const float h = plan.settings.road_width * 0.5f;
-  for (float x : plan.road_x) AppendQuad({x - h, e.z0, x + h, e.z1}, 0.0f, vertices, indices);
+  for (float x : plan.road_x) CityGenAppendQuad({x - h, e.z0, x + h, e.z1}, 0.0f, vertices, indices);
   for (float z : plan.road_z) {
     float from = e.x0;
     for (float x : plan.road_x) {
-      AppendQuad({from, z - h, x - h, z + h}, 0.0f, vertices, indices);
+      CityGenAppendQuad({from, z - h, x - h, z + h}, 0.0f, vertices, indices);
       from = x + h;
     }
-    AppendQuad({from, z - h, e.x1, z + h}, 0.0f, vertices, indices);
+    CityGenAppendQuad({from, z - h, e.x1, z + h}, 0.0f, vertices, indices);
   }
   ground.AddComponent<NavMeshSource>().SetMesh(std::move(vertices), std::move(indices));
 
-  GameObject& blocks = Child(scene, "Blocks", root, "Env", kGroundLayer);
+  GameObject& blocks = CityGenChild(scene, "Blocks", root, "Env", kGroundLayer);
   for (const CityBlock& b : plan.blocks) {
     GameObject& pad =
-        Child(scene, "Block " + std::to_string(b.ix) + "," + std::to_string(b.iz), blocks, "Env", kGroundLayer);
+        CityGenChild(scene, "Block " + std::to_string(b.ix) + "," + std::to_string(b.iz), blocks, "Env", kGroundLayer);
     const Vec2 pc = b.pad.Centre();
-    pad.GetTransform().SetPosition(OnGround(pc, 0.5f * plan.kerb_height));
+    pad.GetTransform().SetPosition(CityGenOnGround(pc, 0.5f * plan.kerb_height));
     pad.AddComponent<BoxCollider>(Vec3(b.pad.Width(), plan.kerb_height, b.pad.Depth()));
     const float hw = 0.5f * b.pad.Width(), hd = 0.5f * b.pad.Depth();
     vertices.clear();
     indices.clear();
-    AppendQuad({-hw, -hd, hw, hd}, 0.5f * plan.kerb_height, vertices, indices);
+    CityGenAppendQuad({-hw, -hd, hw, hd}, 0.5f * plan.kerb_height, vertices, indices);
     pad.AddComponent<NavMeshSource>().SetMesh(vertices, indices);
   }
 }
 
-void AddBuildings(Scene& scene, GameObject& root, const CityPlan& plan) {
-  GameObject& parent = Child(scene, "Buildings", root, "Buildings", kBuildingsLayer);
+void CityGenAddBuildings(Scene& scene, GameObject& root, const CityPlan& plan) {
+  GameObject& parent = CityGenChild(scene, "Buildings", root, "Buildings", kBuildingsLayer);
   int n = 0;
   for (const CityBuilding& b : plan.buildings) {
-    GameObject& o = Child(scene, "Building " + std::to_string(n++), parent, "Buildings", kBuildingsLayer);
+    GameObject& o = CityGenChild(scene, "Building " + std::to_string(n++), parent, "Buildings", kBuildingsLayer);
     const Vec2 c = b.footprint.Centre();
-    o.GetTransform().SetPosition(OnGround(c, plan.kerb_height));
+    o.GetTransform().SetPosition(CityGenOnGround(c, plan.kerb_height));
     o.AddComponent<BoxCollider>(Vec3(b.footprint.Width(), b.height, b.footprint.Depth()))
         .SetCenter({0.0f, 0.5f * b.height, 0.0f});
     if (b.crown_height > 0.0f) {
@@ -149,11 +149,11 @@ void AddBuildings(Scene& scene, GameObject& root, const CityPlan& plan) {
   }
 }
 
-void AddRamps(Scene& scene, GameObject& root, const CityPlan& plan) {
-  GameObject& parent = Child(scene, "Ramps", root, "Env", kGroundLayer);
+void CityGenAddRamps(Scene& scene, GameObject& root, const CityPlan& plan) {
+  GameObject& parent = CityGenChild(scene, "Ramps", root, "Env", kGroundLayer);
   int n = 0;
   for (const CityRamp& r : plan.ramps) {
-    GameObject& o = Child(scene, "Ramp " + std::to_string(n++), parent, "Env", kGroundLayer);
+    GameObject& o = CityGenChild(scene, "Ramp " + std::to_string(n++), parent, "Env", kGroundLayer);
     o.GetTransform().SetPositionAndRotation(r.foot, Euler(0.0f, r.yaw_deg, 0.0f));
     std::vector<Vec3> vertices;
     std::vector<int> indices;
@@ -163,14 +163,14 @@ void AddRamps(Scene& scene, GameObject& root, const CityPlan& plan) {
   }
 }
 
-CityLayout Layout(const CityPlan& plan) {
+CityLayout CityGenLayout(const CityPlan& plan) {
   CityLayout layout;
   layout.kerb_height = plan.kerb_height;
   layout.min = {plan.extent.x0, plan.extent.z0};
   layout.max = {plan.extent.x1, plan.extent.z1};
   for (int square : plan.squares)
-    layout.open_squares.push_back(OnGround(plan.blocks[square].lot.Centre(), plan.kerb_height));
-  layout.player_spawn = OnGround(plan.blocks[plan.spawn_square].lot.Centre(), plan.kerb_height);
+    layout.open_squares.push_back(CityGenOnGround(plan.blocks[square].lot.Centre(), plan.kerb_height));
+  layout.player_spawn = CityGenOnGround(plan.blocks[plan.spawn_square].lot.Centre(), plan.kerb_height);
   for (float z : plan.road_z)
     for (float x : plan.road_x) layout.road_points.push_back({x, 0.0f, z});
   for (const CityRamp& r : plan.ramps)
@@ -178,7 +178,7 @@ CityLayout Layout(const CityPlan& plan) {
   return layout;
 }
 
-bool SameSettings(const CitySettings& a, const CitySettings& b) {
+bool CityGenSameSettings(const CitySettings& a, const CitySettings& b) {
   return a.blocks_x == b.blocks_x && a.blocks_z == b.blocks_z && a.block_size == b.block_size &&
          a.road_width == b.road_width && a.sidewalk_width == b.sidewalk_width;
 }
@@ -196,7 +196,7 @@ NavMeshSettings CityNavMeshSettings(NavMeshSettings base) {
 CityLayout BuildCity(Scene& scene, const CitySettings& settings) {
   Engine& engine = scene.GetEngine();
   const CityPlan plan = PlanCity(settings);
-  if (!SameSettings(plan.settings, settings))
+  if (!CityGenSameSettings(plan.settings, settings))
     engine.GetLog().Warning("City: settings out of range were clamped to " + std::to_string(plan.settings.blocks_x) +
                             "x" + std::to_string(plan.settings.blocks_z) + " blocks of " +
                             std::to_string(plan.settings.block_size) + " m, roads " +
@@ -206,16 +206,16 @@ CityLayout BuildCity(Scene& scene, const CitySettings& settings) {
   engine.Layers().Define(kBuildingsLayer, "Buildings");
   if (NavMeshSystem* nav = engine.GetSystem<NavMeshSystem>()) nav->Settings() = CityNavMeshSettings(nav->Settings());
 
-  SetLook(scene);
+  CityGenSetLook(scene);
   GameObject& root = scene.CreateObject("City");
   root.SetTag("Env");
   root.SetLayer(kGroundLayer);
-  AddMeshes(scene, root, plan);
-  AddGround(scene, root, plan);
-  AddBuildings(scene, root, plan);
-  AddRamps(scene, root, plan);
+  CityGenAddMeshes(scene, root, plan);
+  CityGenAddGround(scene, root, plan);
+  CityGenAddBuildings(scene, root, plan);
+  CityGenAddRamps(scene, root, plan);
   AddServicePoints(scene, root, plan);
-  return Layout(plan);
+  return CityGenLayout(plan);
 }
 
 }  // namespace mc

@@ -22,6 +22,7 @@
 #include "combat/CharacterHitDetector.h"
 #include "combat/HitDetectorCivilian.h"
 #include "content/city/CityLife.h"
+#include "content/common/ShapeKit.h"
 #include "content/enemies/DeathDollPush.h"
 #include "content/enemies/Soldier.h"
 #include "core/GameManager.h"
@@ -76,18 +77,9 @@ class PedestrianHolster : public Component {
   }
 };
 
-GameObject& LifeChild(GameObject& parent, const char* name, const Vec3& position) {
-  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
-  o.SetLayer(parent.Layer());
-  o.GetTransform().SetLocalPosition(position);
-  return o;
-}
-
 MeshRenderer& LifePart(GameObject& parent, const char* name, PrimitiveType type, const Vec3& position,
                        const Vec3& size, const std::shared_ptr<Material>& material) {
-  GameObject& o = LifeChild(parent, name, position);
-  o.GetTransform().SetLocalScale(size);
-  return o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(parent.GetEngine(), type), material);
+  return *KitShape(parent, name, type, position, size, material).GetComponent<MeshRenderer>();
 }
 
 // Materials are plain data: one per name, shared by every member of every engine.
@@ -108,25 +100,7 @@ std::shared_ptr<Material> LifeLamp(const std::string& name, const Vec4& colour) 
 }
 
 ParticleSettings& LifeSmoke(GameObject& o, float rate, float size, float lifetime, const Vec4& colour) {
-  ParticleSystem& p = o.AddComponent<ParticleSystem>();
-  ParticleSettings& s = p.Settings();
-  s.looping = true;
-  s.duration = 1.0f;
-  s.start_lifetime = lifetime;
-  s.lifetime_variation = 0.3f;
-  s.start_speed = 1.2f;
-  s.speed_variation = 0.5f;
-  s.start_size = size;
-  s.end_size = 2.5f;
-  s.start_color = colour;
-  s.end_color = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
-  s.rate_over_time = rate;
-  s.max_particles = static_cast<int>(rate * lifetime) + 8;
-  s.shape = ParticleShape::Cone;
-  s.shape_angle = 15.0f;
-  s.shape_radius = 0.3f;
-  s.simulation_space = SimulationSpace::World;
-  return s;
+  return KitParticles(o, KitSmokeSettings(rate, size, lifetime, 1.2f, colour)).Settings();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -221,17 +195,17 @@ void BuildPedestrianFigure(GameObject& body, const PedestrianLook& look) {
   const auto skin = LifePaint(std::string(look.name) + " Skin", look.skin);
   const auto hair = LifePaint(std::string(look.name) + " Hair", look.hair);
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& leg = LifeChild(body, side < 0 ? "LeftLeg" : "RightLeg", {0.11f * side, 0.9f, 0.0f});
+    GameObject& leg = KitChild(body, side < 0 ? "LeftLeg" : "RightLeg", {0.11f * side, 0.9f, 0.0f});
     LifePart(leg, "Leg", PrimitiveType::Box, {0.0f, -0.43f, 0.0f}, {0.15f, 0.86f, 0.17f}, legs);
   }
-  GameObject& spine = LifeChild(body, "Spine", {0.0f, 0.9f, 0.0f});
+  GameObject& spine = KitChild(body, "Spine", {0.0f, 0.9f, 0.0f});
   LifePart(spine, "Torso", PrimitiveType::Box, {0.0f, 0.3f, 0.0f}, {0.42f, 0.6f, 0.24f}, shirt);
   if (look.female) LifePart(spine, "Skirt", PrimitiveType::Cylinder, {0.0f, -0.05f, 0.0f}, {0.5f, 0.14f, 0.34f}, shirt);
   LifePart(spine, "Head", PrimitiveType::Sphere, {0.0f, 0.78f, 0.0f}, Vec3(0.26f), skin);
   LifePart(spine, "Hair", PrimitiveType::Sphere, {0.0f, look.female ? 0.8f : 0.86f, -0.03f},
            look.female ? Vec3(0.3f, 0.3f, 0.3f) : Vec3(0.27f, 0.14f, 0.27f), hair);
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& arm = LifeChild(spine, side < 0 ? "LeftArm" : "RightArm", {0.28f * side, 0.56f, 0.0f});
+    GameObject& arm = KitChild(spine, side < 0 ? "LeftArm" : "RightArm", {0.28f * side, 0.56f, 0.0f});
     LifePart(arm, "Sleeve", PrimitiveType::Box, {0.0f, -0.27f, 0.0f}, {0.11f, 0.54f, 0.13f}, shirt);
   }
 }
@@ -243,7 +217,7 @@ GameObject& PedestrianDollHolder(GameObject& root) {
 }
 
 GameObject& BuildPedestrianDoll(GameObject& root, const PedestrianLook& look) {
-  GameObject& doll = LifeChild(PedestrianDollHolder(root), "DeathDoll", Vec3(0.0f));
+  GameObject& doll = KitChild(PedestrianDollHolder(root), "DeathDoll", Vec3(0.0f));
   doll.SetLayer(soldier::kEnemyLayer);
   doll.AddComponent<DeathDollPush>();
   doll.AddComponent<CivilianDollRetire>().follow = Ref<Transform>(&root.GetTransform(), root.Life());
@@ -263,8 +237,8 @@ GameObject& BuildPedestrianDoll(GameObject& root, const PedestrianLook& look) {
       {"DollRightLeg", PrimitiveType::Box, {0.11f, 0.45f, 0.0f}, {0.15f, 0.86f, 0.17f}, 9.0f, &legs},
   };
   for (const DollPiece& piece : pieces) {
-    GameObject& slot = LifeChild(doll, "DollSlot", piece.at);
-    GameObject& part = LifeChild(slot, piece.name, Vec3(0.0f));
+    GameObject& slot = KitChild(doll, "DollSlot", piece.at);
+    GameObject& part = KitChild(slot, piece.name, Vec3(0.0f));
     part.GetTransform().SetLocalScale(piece.size);
     part.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(root.GetEngine(), piece.type), *piece.material);
     part.AddComponent<RigidBody>().SetMass(piece.mass);
@@ -275,7 +249,7 @@ GameObject& BuildPedestrianDoll(GameObject& root, const PedestrianLook& look) {
     part.AddComponent<RagDollResetter>();
     if (piece.type == PrimitiveType::Box && std::string(piece.name) == "DollTorso") {
       // The head rides on the torso (in the torso's scaled space).
-      GameObject& head = LifeChild(part, "DollHead", {0.0f, 0.8f / piece.size.y, 0.0f});
+      GameObject& head = KitChild(part, "DollHead", {0.0f, 0.8f / piece.size.y, 0.0f});
       head.GetTransform().SetLocalScale(Vec3(0.26f) / piece.size);
       head.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(root.GetEngine(), PrimitiveType::Sphere), skin);
     }
@@ -286,10 +260,10 @@ GameObject& BuildPedestrianDoll(GameObject& root, const PedestrianLook& look) {
 
 // The kick's rag-doll: one body, so the kick throws the whole figure along its direction.
 GameObject& BuildPedestrianBodyDouble(GameObject& root, const PedestrianLook& look) {
-  GameObject& double_root = LifeChild(PedestrianDollHolder(root), "BodyDouble", Vec3(0.0f));
+  GameObject& double_root = KitChild(PedestrianDollHolder(root), "BodyDouble", Vec3(0.0f));
   double_root.SetLayer(soldier::kEnemyLayer);
   double_root.AddComponent<CivilianDollRetire>().follow = Ref<Transform>(&root.GetTransform(), root.Life());
-  GameObject& body = LifeChild(double_root, "DoubleBody", {0.0f, 0.9f, 0.0f});
+  GameObject& body = KitChild(double_root, "DoubleBody", {0.0f, 0.9f, 0.0f});
   RigidBody& rigid = body.AddComponent<RigidBody>();
   rigid.SetMass(70.0f);
   rigid.SetAngularDrag(0.5f);
@@ -317,16 +291,16 @@ void BuildPedestrian(GameObject& root, const PedestrianLook& look, bool hostile)
   CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>(0.32f, 1.75f * look.height);
   capsule.SetCenter({0.0f, 0.875f * look.height, 0.0f});
 
-  GameObject& body = LifeChild(root, "Body", Vec3(0.0f));
+  GameObject& body = KitChild(root, "Body", Vec3(0.0f));
   body.GetTransform().SetLocalScale(Vec3(look.height));
   BuildPedestrianFigure(body, look);
 
-  GameObject& mind = LifeChild(root, "Intelligence", Vec3(0.0f));
-  GameObject& front = LifeChild(mind, "FrontFace", {0.0f, 1.0f, 0.5f});
-  GameObject& back = LifeChild(mind, "BackFace", {0.0f, 1.0f, -0.5f});
+  GameObject& mind = KitChild(root, "Intelligence", Vec3(0.0f));
+  GameObject& front = KitChild(mind, "FrontFace", {0.0f, 1.0f, 0.5f});
+  GameObject& back = KitChild(mind, "BackFace", {0.0f, 1.0f, -0.5f});
 
   root.AddComponent<AimTarget>();  // the robot's guns lock on to a pedestrian it faces when no soldier is there
-  GameObject& sense = LifeChild(root, "BumpSense", {0.0f, 0.9f, 0.0f});
+  GameObject& sense = KitChild(root, "BumpSense", {0.0f, 0.9f, 0.0f});
   sense.SetLayer(kNpcSenseLayer);
   sense.AddComponent<SphereCollider>(0.95f).SetTrigger(true);
 
@@ -364,15 +338,15 @@ void BuildPedestrian(GameObject& root, const PedestrianLook& look, bool hostile)
     agent.height = 1.75f;
     agent.SetEnabled(false);
     GameObject* right_arm = root.GetTransform().Find("Body/Spine/RightArm") ? &root.GetTransform().Find("Body/Spine/RightArm")->Owner() : &body;
-    GameObject& gun = LifeChild(*right_arm, "Gun", {0.0f, -0.6f, 0.06f});
+    GameObject& gun = KitChild(*right_arm, "Gun", {0.0f, -0.6f, 0.06f});
     gun.GetTransform().SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
     LifePart(gun, "GunBody", PrimitiveType::Box, Vec3(0.0f), {0.07f, 0.12f, 0.45f}, LifePaint("PedestrianGun", {0.12f, 0.12f, 0.14f, 1.0f}));
-    GameObject& spawner = LifeChild(root, "GunBulletSpawner", {0.2f, 1.45f, 0.8f});
-    GameObject& muzzle = LifeChild(spawner, "GunMuzzle", Vec3(0.0f));
+    GameObject& spawner = KitChild(root, "GunBulletSpawner", {0.2f, 1.45f, 0.8f});
+    GameObject& muzzle = KitChild(spawner, "GunMuzzle", Vec3(0.0f));
     muzzle.GetTransform().SetLocalScale(Vec3(0.15f));
     muzzle.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Sphere), LifeLamp("PedestrianMuzzle", {1.0f, 0.8f, 0.3f, 1.0f}));
     muzzle.SetActive(false);
-    GameObject& range = LifeChild(root, "EnemyRangeSphere", {0.0f, 1.0f, 0.0f});
+    GameObject& range = KitChild(root, "EnemyRangeSphere", {0.0f, 1.0f, 0.0f});
     range.SetLayer(soldier::kSenseLayer);
     SphereCollider& sphere = range.AddComponent<SphereCollider>(soldier::kRangeRadius);
     sphere.SetTrigger(true);
@@ -386,7 +360,7 @@ void BuildPedestrian(GameObject& root, const PedestrianLook& look, bool hostile)
     soldier_ai.layerMask = soldier::kShotMask;
     soldier_ai.SetEnabled(false);
     root.AddComponent<PedestrianHolster>().Gun = gun.GetRef();
-    GameObject& cross = LifeChild(root, "CrossHair", {0.0f, 2.3f, 0.0f});
+    GameObject& cross = KitChild(root, "CrossHair", {0.0f, 2.3f, 0.0f});
     cross.GetTransform().SetLocalScale(Vec3(0.25f));
     cross.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Sphere), LifeLamp("PedestrianCrossHair", {1.0f, 0.1f, 0.1f, 1.0f}));
     cross.SetActive(false);
@@ -418,7 +392,7 @@ class StrollerTorsoHit : public Component, public IHitable {
 };
 
 GameObject& BuildStrollerRagDoll(GameObject& root, const PedestrianLook& look) {
-  GameObject& doll = LifeChild(PedestrianDollHolder(root), "RagDoll", Vec3(0.0f));
+  GameObject& doll = KitChild(PedestrianDollHolder(root), "RagDoll", Vec3(0.0f));
   doll.SetLayer(soldier::kEnemyLayer);
   doll.GetTransform().SetLocalScale(Vec3(look.height));
   const auto shirt = LifePaint(std::string(look.name) + " RagShirt", look.shirt);
@@ -437,7 +411,7 @@ GameObject& BuildStrollerRagDoll(GameObject& root, const PedestrianLook& look) {
       {"Spine", {0.0f, 0.9f, 0.0f}, {0.0f, 0.3f, 0.0f}, {0.42f, 0.6f, 0.24f}, 30.0f, &shirt},
   };
   for (const StrollerBone& bone : bones) {
-    GameObject& part = LifeChild(doll, bone.name, bone.pivot);
+    GameObject& part = KitChild(doll, bone.name, bone.pivot);
     RigidBody& body = part.AddComponent<RigidBody>();
     body.SetMass(bone.mass);
     body.SetAngularDrag(0.6f);
@@ -464,7 +438,7 @@ void BuildStroller(GameObject& root, const PedestrianLook& look) {
   CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>(0.32f, 1.75f * look.height);
   capsule.SetCenter({0.0f, 0.875f * look.height, 0.0f});
 
-  GameObject& body = LifeChild(root, "Body", Vec3(0.0f));
+  GameObject& body = KitChild(root, "Body", Vec3(0.0f));
   body.GetTransform().SetLocalScale(Vec3(look.height));
   BuildPedestrianFigure(body, look);
   // The torso feels the robot's first knock (a body of its own, so the contact reaches it); a shot that
@@ -475,7 +449,7 @@ void BuildStroller(GameObject& root, const PedestrianLook& look) {
     torso->Owner().AddComponent<StrollerTorsoHit>();
   }
   root.AddComponent<AimTarget>();
-  GameObject& sense = LifeChild(root, "Awareness", {0.0f, 0.9f, 0.0f});
+  GameObject& sense = KitChild(root, "Awareness", {0.0f, 0.9f, 0.0f});
   sense.SetLayer(kNpcSenseLayer);
   sense.AddComponent<SphereCollider>(2.2f).SetTrigger(true);
 
@@ -569,7 +543,7 @@ void BuildGangBrawler(GameObject& root) {
   rigid.SetKinematic(true);
   rigid.SetUseGravity(false);
   root.AddComponent<BoxCollider>(Vec3(0.7f, 1.95f, 0.5f)).SetCenter({0.0f, 0.98f, 0.0f});
-  GameObject& body = LifeChild(root, "Body", Vec3(0.0f));
+  GameObject& body = KitChild(root, "Body", Vec3(0.0f));
   body.GetTransform().SetLocalScale(Vec3(look.height));
   BuildPedestrianFigure(body, look);
   Animator& animator = root.AddComponent<Animator>(PedestrianController());
@@ -658,36 +632,36 @@ void BuildCar(GameObject& root, const CarKind& kind, bool parked) {
   MeshRenderer& cabin = LifePart(root, "Cabin", PrimitiveType::Box,
                                  {0.0f, wheel + H + 0.4f, van ? L * 0.3f : -L * 0.05f},
                                  {W * 0.9f, 0.8f, van ? L * 0.35f : L * 0.5f}, van ? paint : glass);  // 1
-  GameObject& wheels = LifeChild(root, "Wheels", Vec3(0.0f));  // 2
+  GameObject& wheels = KitChild(root, "Wheels", Vec3(0.0f));  // 2
   std::vector<Ref<GameObject>> wheel_refs;
   for (int i = 0; i < 4; ++i) {
     const float sx = (i % 2 == 0) ? -1.0f : 1.0f, sz = (i < 2) ? 1.0f : -1.0f;
-    GameObject& pivot = LifeChild(wheels, "Wheel", {sx * (W * 0.5f - 0.1f), wheel, sz * (L * 0.5f - 1.0f)});
-    GameObject& tyre_object = LifeChild(pivot, "Tyre", Vec3(0.0f));
+    GameObject& pivot = KitChild(wheels, "Wheel", {sx * (W * 0.5f - 0.1f), wheel, sz * (L * 0.5f - 1.0f)});
+    GameObject& tyre_object = KitChild(pivot, "Tyre", Vec3(0.0f));
     tyre_object.GetTransform().SetLocalRotation(Euler(0.0f, 0.0f, 90.0f));
     tyre_object.GetTransform().SetLocalScale({wheel * 2.0f, 0.18f, wheel * 2.0f});
     tyre_object.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Cylinder), tyre);
     wheel_refs.push_back(pivot.GetRef());
   }
-  GameObject& light_smoke = LifeChild(root, "LightSmoke", {0.0f, wheel + H, L * 0.4f});  // 3
+  GameObject& light_smoke = KitChild(root, "LightSmoke", {0.0f, wheel + H, L * 0.4f});  // 3
   LifeSmoke(light_smoke, 8.0f, 0.6f, 1.8f, {0.75f, 0.75f, 0.75f, 0.5f});
   light_smoke.SetActive(false);
-  GameObject& heavy_smoke = LifeChild(root, "HeavySmoke", {0.0f, wheel + H, L * 0.4f});  // 4
+  GameObject& heavy_smoke = KitChild(root, "HeavySmoke", {0.0f, wheel + H, L * 0.4f});  // 4
   LifeSmoke(heavy_smoke, 22.0f, 1.2f, 2.5f, {0.15f, 0.15f, 0.15f, 0.8f});
   heavy_smoke.SetActive(false);
 
-  GameObject& sensor_object = LifeChild(root, parked ? "NoSensor" : "Sensor", {0.0f, wheel + H * 0.5f, L * 0.5f});  // 5
-  GameObject& explosion = LifeChild(root, "DeathExplosion", {0.0f, wheel + H, 0.0f});  // 6
+  GameObject& sensor_object = KitChild(root, parked ? "NoSensor" : "Sensor", {0.0f, wheel + H * 0.5f, L * 0.5f});  // 5
+  GameObject& explosion = KitChild(root, "DeathExplosion", {0.0f, wheel + H, 0.0f});  // 6
   {
     ParticleSettings& fire = LifeSmoke(explosion, 40.0f, 1.5f, 1.2f, {1.0f, 0.55f, 0.1f, 1.0f});
     fire.bursts = {ParticleBurst{0.0f, 60}};
     fire.start_speed = 3.0f;
     fire.max_particles = 140;
-    GameObject& soot = LifeChild(explosion, "Soot", Vec3(0.0f, 1.0f, 0.0f));
+    GameObject& soot = KitChild(explosion, "Soot", Vec3(0.0f, 1.0f, 0.0f));
     LifeSmoke(soot, 15.0f, 1.5f, 3.0f, {0.1f, 0.1f, 0.1f, 0.8f});
   }
   explosion.SetActive(false);
-  GameObject& brake = LifeChild(root, "BrakeLights", {0.0f, wheel + H * 0.6f, -L * 0.5f - 0.02f});  // 7
+  GameObject& brake = KitChild(root, "BrakeLights", {0.0f, wheel + H * 0.6f, -L * 0.5f - 0.02f});  // 7
   for (float side : {-1.0f, 1.0f})
     LifePart(brake, "BrakeLight", PrimitiveType::Box, {side * W * 0.35f, 0.0f, 0.0f}, {0.5f, 0.25f, 0.06f},
              LifeLamp("CarBrakeLight", {1.0f, 0.05f, 0.05f, 1.0f}));
@@ -774,7 +748,7 @@ void BuildTrafficRobot(GameObject& root) {
   agent.radius = 0.9f;
   agent.height = 4.2f;
   agent.SetEnabled(false);
-  GameObject& range = LifeChild(root, "EnemyRange", {0.0f, 2.0f, 0.0f});
+  GameObject& range = KitChild(root, "EnemyRange", {0.0f, 2.0f, 0.0f});
   range.SetLayer(soldier::kSenseLayer);
   SphereCollider& sphere = range.AddComponent<SphereCollider>(3.5f);
   sphere.SetTrigger(true);

@@ -13,11 +13,11 @@ namespace {
 constexpr float kMarkHeight = 0.03f;  // paint floats this far above the asphalt
 constexpr float kStorey = 3.5f;
 
-struct Palette {
+struct MeshesPalette {
   const char* name;
   Vec4 wall;
 };
-constexpr std::array<Palette, kCityPaletteCount> kPalettes = {{
+constexpr std::array<MeshesPalette, kCityPaletteCount> kPalettes = {{
     {"Concrete", {0.68f, 0.68f, 0.66f, 1.0f}},
     {"Sandstone", {0.80f, 0.70f, 0.54f, 1.0f}},
     {"Brick", {0.60f, 0.33f, 0.26f, 1.0f}},
@@ -36,14 +36,14 @@ constexpr Vec4 kGrass{0.32f, 0.52f, 0.26f, 1.0f};
 constexpr Vec4 kRampPaint{0.92f, 0.72f, 0.18f, 1.0f};
 constexpr Vec4 kLand{0.40f, 0.44f, 0.36f, 1.0f};
 
-Vec4 Grey(float v) { return {v, v, v, 1.0f}; }
+Vec4 MeshesGrey(float v) { return {v, v, v, 1.0f}; }
 // The vertex colour that turns a material's colour into `want`.
-Vec4 Relative(const Vec4& want, const Vec4& material) { return want / material; }
+Vec4 MeshesRelative(const Vec4& want, const Vec4& material) { return want / material; }
 
-bool HasArea(const CityRect& r) { return r.Width() > 1e-3f && r.Depth() > 1e-3f; }
+bool MeshesHasArea(const CityRect& r) { return r.Width() > 1e-3f && r.Depth() > 1e-3f; }
 
 // The part of `outer` outside `inner` as up to four rectangles (inner lies within outer).
-std::array<CityRect, 4> Ring(const CityRect& outer, const CityRect& inner) {
+std::array<CityRect, 4> MeshesRing(const CityRect& outer, const CityRect& inner) {
   return {{{outer.x0, outer.z0, outer.x1, inner.z0},
            {outer.x0, inner.z1, outer.x1, outer.z1},
            {outer.x0, inner.z0, inner.x0, inner.z1},
@@ -51,7 +51,7 @@ std::array<CityRect, 4> Ring(const CityRect& outer, const CityRect& inner) {
 }
 
 // Free stretches of a road line between its crossings: [edge, c0 - h], [c0 + h, c1 - h], ..., [cn + h, edge].
-std::vector<Vec2> Stretches(const std::vector<float>& crossings, float lo, float hi, float h) {
+std::vector<Vec2> MeshesStretches(const std::vector<float>& crossings, float lo, float hi, float h) {
   std::vector<Vec2> out;
   float from = lo;
   for (float c : crossings) {
@@ -65,7 +65,7 @@ std::vector<Vec2> Stretches(const std::vector<float>& crossings, float lo, float
 void AddRoads(const CityPlan& plan, CityMeshBuilder& roads, CityMeshBuilder& marks) {
   const float h = plan.settings.road_width * 0.5f;
   const CityRect& e = plan.extent;
-  const Vec4 white = Grey(1.0f);
+  const Vec4 white = MeshesGrey(1.0f);
   // Roads along Z in pieces from block middle to block middle (so each lies within a chunk of the drawn
   // city), with the crossings; roads along X in pieces between them, so no asphalt lies twice.
   std::vector<float> cuts{e.z0};
@@ -74,7 +74,7 @@ void AddRoads(const CityPlan& plan, CityMeshBuilder& roads, CityMeshBuilder& mar
   for (float x : plan.road_x)
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) roads.AddTop({x - h, cuts[i], x + h, cuts[i + 1]}, 0.0f, white);
   for (float z : plan.road_z)
-    for (const Vec2& s : Stretches(plan.road_x, e.x0, e.x1, h)) roads.AddTop({s.x, z - h, s.y, z + h}, 0.0f, white);
+    for (const Vec2& s : MeshesStretches(plan.road_x, e.x0, e.x1, h)) roads.AddTop({s.x, z - h, s.y, z + h}, 0.0f, white);
 
   // Dashed centre lines, stopping short of the crossings' zebra stripes.
   constexpr float kDash = 3.0f, kGap = 3.0f, kLine = 0.1f, kClear = 5.0f;
@@ -89,9 +89,9 @@ void AddRoads(const CityPlan& plan, CityMeshBuilder& roads, CityMeshBuilder& mar
     }
   };
   for (float x : plan.road_x)
-    for (const Vec2& s : Stretches(plan.road_z, e.z0, e.z1, h)) dashes(true, x, s);
+    for (const Vec2& s : MeshesStretches(plan.road_z, e.z0, e.z1, h)) dashes(true, x, s);
   for (float z : plan.road_z)
-    for (const Vec2& s : Stretches(plan.road_x, e.x0, e.x1, h)) dashes(false, z, s);
+    for (const Vec2& s : MeshesStretches(plan.road_x, e.x0, e.x1, h)) dashes(false, z, s);
 
   // Zebra crossings on the four arms of every crossing.
   constexpr float kNear = 0.6f, kFar = 3.6f, kStripe = 0.5f, kPitch = 1.0f;
@@ -113,7 +113,7 @@ void AddPlaza(const CityRect& lot, float y, CityMeshBuilder& paving) {
       const float v0 = static_cast<float>(j) / kTiles, v1 = static_cast<float>(j + 1) / kTiles;
       const CityRect tile{lot.x0 + lot.Width() * u0, lot.z0 + lot.Depth() * v0, lot.x0 + lot.Width() * u1,
                           lot.z0 + lot.Depth() * v1};
-      paving.AddTop(tile, y, Grey((i + j) % 2 ? 0.9f : 1.0f));
+      paving.AddTop(tile, y, MeshesGrey((i + j) % 2 ? 0.9f : 1.0f));
     }
 }
 
@@ -125,8 +125,8 @@ void AddPark(const CityRect& lot, float y, CityMeshBuilder& grass, CityMeshBuild
                                {c.x + w, lot.z0, lot.x1, c.y - w},
                                {lot.x0, c.y + w, c.x - w, lot.z1},
                                {c.x + w, c.y + w, lot.x1, lot.z1}};
-  for (const CityRect& q : quarters) grass.AddTop(q, y, Grey(1.0f));
-  const Vec4 path = Grey(0.95f);
+  for (const CityRect& q : quarters) grass.AddTop(q, y, MeshesGrey(1.0f));
+  const Vec4 path = MeshesGrey(0.95f);
   paving.AddTop({lot.x0, c.y - w, lot.x1, c.y + w}, y, path);
   paving.AddTop({c.x - w, lot.z0, c.x + w, c.y - w}, y, path);
   paving.AddTop({c.x - w, c.y + w, c.x + w, lot.z1}, y, path);
@@ -135,12 +135,12 @@ void AddPark(const CityRect& lot, float y, CityMeshBuilder& grass, CityMeshBuild
 void AddBlocks(const CityPlan& plan, CityMeshBuilder& sidewalks, CityMeshBuilder& grass, CityMeshBuilder& paving) {
   const float y = plan.kerb_height;
   for (const CityBlock& b : plan.blocks) {
-    sidewalks.AddSides(b.pad, 0.0f, y, Grey(0.8f));  // kerbs
-    for (const CityRect& r : Ring(b.pad, b.lot))
-      if (HasArea(r)) sidewalks.AddTop(r, y, Grey(1.0f));
+    sidewalks.AddSides(b.pad, 0.0f, y, MeshesGrey(0.8f));  // kerbs
+    for (const CityRect& r : MeshesRing(b.pad, b.lot))
+      if (MeshesHasArea(r)) sidewalks.AddTop(r, y, MeshesGrey(1.0f));
     switch (b.kind) {
       case CityBlockKind::Buildings:
-        sidewalks.AddTop(b.lot, y, Grey(0.86f));
+        sidewalks.AddTop(b.lot, y, MeshesGrey(0.86f));
         break;
       case CityBlockKind::Plaza:
         AddPlaza(b.lot, y, paving);
@@ -158,17 +158,17 @@ void AddRamps(const CityPlan& plan, CityMeshBuilder& ramps) {
     auto at = [&](float x, float y, float z) { return r.foot + Rotate(q, Vec3(x, y, z)); };
     const float w = r.width * 0.5f, L = r.length, H = r.height;
     const Vec3 a = at(-w, 0, 0), b = at(w, 0, 0), c = at(w, H, L), d = at(-w, H, L), e = at(-w, 0, L), f = at(w, 0, L);
-    ramps.AddQuad(a, b, c, d, Rotate(q, Vec3(0, L, -H)), Grey(1.0f));
-    ramps.AddQuad(e, f, c, d, Rotate(q, axis::Forward), Grey(0.5f));
-    ramps.AddTriangle(a, e, d, Rotate(q, -axis::Right), Grey(0.5f));
-    ramps.AddTriangle(b, f, c, Rotate(q, axis::Right), Grey(0.5f));
+    ramps.AddQuad(a, b, c, d, Rotate(q, Vec3(0, L, -H)), MeshesGrey(1.0f));
+    ramps.AddQuad(e, f, c, d, Rotate(q, axis::Forward), MeshesGrey(0.5f));
+    ramps.AddTriangle(a, e, d, Rotate(q, -axis::Right), MeshesGrey(0.5f));
+    ramps.AddTriangle(b, f, c, Rotate(q, axis::Right), MeshesGrey(0.5f));
   }
 }
 
 void AddOutskirts(const CityPlan& plan, CityMeshBuilder& land) {
   const CityRect& e = plan.extent;
   const CityRect far{e.x0 - kCityOutskirts, e.z0 - kCityOutskirts, e.x1 + kCityOutskirts, e.z1 + kCityOutskirts};
-  for (const CityRect& r : Ring(far, e)) land.AddTop(r, 0.0f, Grey(1.0f));
+  for (const CityRect& r : MeshesRing(far, e)) land.AddTop(r, 0.0f, MeshesGrey(1.0f));
 }
 
 }  // namespace
@@ -192,8 +192,8 @@ std::vector<CityMeshPart> BuildCityMeshes(const CityPlan& plan) {
     const int p = std::clamp(b.palette, 0, kCityPaletteCount - 1);
     const Vec4 wall = kPalettes[p].wall;
     // Roofs are a dull, darker cousin of the walls, so the city seen from above is not all one grey.
-    const Vec4 roof = Relative(Vec4(glm::mix(Vec3(wall) * 0.8f, Vec3(kRoof), 0.5f) * b.shade, 1.0f), wall);
-    const Vec4 shade = Grey(b.shade), glass = Relative(kWindow, wall);
+    const Vec4 roof = MeshesRelative(Vec4(glm::mix(Vec3(wall) * 0.8f, Vec3(kRoof), 0.5f) * b.shade, 1.0f), wall);
+    const Vec4 shade = MeshesGrey(b.shade), glass = MeshesRelative(kWindow, wall);
     const float base = plan.kerb_height;
     buildings[p].AddFacades(b.footprint, base, base + b.height, kStorey, shade, glass, roof);
     if (b.crown_height > 0.0f)

@@ -1,5 +1,6 @@
 // The city's service points: where they stand, and the figures, markers, sounds and recharge times.
 #include "content/city/CityServicePoints.h"
+#include "content/common/ShapeKit.h"
 
 #include <algorithm>
 #include <iterator>
@@ -43,19 +44,7 @@ constexpr Vec4 kServiceEnergyColour{0.25f, 0.75f, 1.0f, 1.0f};
 constexpr Vec4 kServiceFoodColour{1.0f, 0.55f, 0.15f, 1.0f};
 
 std::shared_ptr<Material> ServicePaint(const std::string& name, const Vec4& colour, bool glow = false) {
-  auto m = std::make_shared<Material>(name, colour);
-  if (glow) m->SetColor("_EmissionColor", colour);
-  return m;
-}
-
-GameObject& ServicePart(Scene& scene, GameObject& parent, const char* name, PrimitiveType type, const Vec3& local,
-                        const Vec3& size, const std::shared_ptr<Material>& material) {
-  GameObject& o = scene.CreateObject(name, &parent.GetTransform());
-  o.SetLayer(parent.Layer());
-  o.GetTransform().SetLocalPosition(local);
-  o.GetTransform().SetLocalScale(size);
-  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(scene.GetEngine(), type), material);
-  return o;
+  return KitPaint(name, colour, glow ? KitGlow::Emission : KitGlow::None);
 }
 
 // The marker: a translucent beam of the point's colour over it and a slow rise of sparks; hidden while the
@@ -65,7 +54,7 @@ GameObject& ServiceMarker(Scene& scene, GameObject& parent, const Vec4& colour) 
   marker.SetLayer(parent.Layer());
   auto beam_paint = std::make_shared<Material>("ServiceBeam", Vec4(colour.r, colour.g, colour.b, 0.28f));
   beam_paint->SetBlend(BlendMode::Transparent);
-  ServicePart(scene, marker, "Beam", PrimitiveType::Cylinder, {0.0f, 7.0f, 0.0f}, {0.9f, 5.0f, 0.9f}, beam_paint);
+  KitShape(marker, "Beam", PrimitiveType::Cylinder, {0.0f, 7.0f, 0.0f}, {0.9f, 5.0f, 0.9f}, beam_paint);
   GameObject& sparks = scene.CreateObject("Sparks", &marker.GetTransform());
   sparks.GetTransform().SetLocalPosition({0.0f, 0.3f, 0.0f});
   sparks.GetTransform().SetLocalRotation(Euler(-90.0f, 0.0f, 0.0f));  // cones open along forward: point up
@@ -102,11 +91,11 @@ GameObject& ServiceRoot(Scene& scene, GameObject& city, const char* name, const 
 
 void BuildATM(Scene& scene, GameObject& city, const Vec3& at, float yaw, int number) {
   GameObject& o = ServiceRoot(scene, city, ("ATM" + std::to_string(number)).c_str(), "ATM", at, yaw);
-  ServicePart(scene, o, "ATMBody", PrimitiveType::Box, {0.0f, 1.1f, 0.4f}, {1.1f, 2.2f, 0.7f},
+  KitShape(o, "ATMBody", PrimitiveType::Box, {0.0f, 1.1f, 0.4f}, {1.1f, 2.2f, 0.7f},
               ServicePaint("ATMBody", {0.22f, 0.26f, 0.34f, 1.0f}));
-  ServicePart(scene, o, "ATMScreen", PrimitiveType::Box, {0.0f, 1.55f, 0.03f}, {0.8f, 0.5f, 0.04f},
+  KitShape(o, "ATMScreen", PrimitiveType::Box, {0.0f, 1.55f, 0.03f}, {0.8f, 0.5f, 0.04f},
               ServicePaint("ATMScreen", kServiceATMColour, true));
-  ServicePart(scene, o, "ATMSign", PrimitiveType::Box, {0.0f, 2.4f, 0.4f}, {1.2f, 0.3f, 0.75f},
+  KitShape(o, "ATMSign", PrimitiveType::Box, {0.0f, 2.4f, 0.4f}, {1.2f, 0.3f, 0.75f},
               ServicePaint("ATMSign", kServiceATMColour, true));
   ATMTrigger& atm = o.AddComponent<ATMTrigger>();
   atm.ATMRechargeTime = kServiceATMRecharge;
@@ -137,13 +126,13 @@ void BuildATM(Scene& scene, GameObject& city, const Vec3& at, float yaw, int num
 void BuildEnergyCharger(Scene& scene, GameObject& city, const Vec3& at, float yaw, int number) {
   GameObject& o =
       ServiceRoot(scene, city, ("EnergyCharger" + std::to_string(number)).c_str(), "EnergyCharger", at, yaw);
-  ServicePart(scene, o, "ChargerPad", PrimitiveType::Cylinder, {0.0f, 0.06f, 0.0f}, {2.6f, 0.06f, 2.6f},
+  KitShape(o, "ChargerPad", PrimitiveType::Cylinder, {0.0f, 0.06f, 0.0f}, {2.6f, 0.06f, 2.6f},
               ServicePaint("ChargerPad", {0.15f, 0.2f, 0.28f, 1.0f}));
-  ServicePart(scene, o, "ChargerRing", PrimitiveType::Cylinder, {0.0f, 0.13f, 0.0f}, {2.0f, 0.02f, 2.0f},
+  KitShape(o, "ChargerRing", PrimitiveType::Cylinder, {0.0f, 0.13f, 0.0f}, {2.0f, 0.02f, 2.0f},
               ServicePaint("ChargerRing", kServiceEnergyColour, true));
-  ServicePart(scene, o, "ChargerPole", PrimitiveType::Box, {0.0f, 1.3f, 1.2f}, {0.35f, 2.6f, 0.35f},
+  KitShape(o, "ChargerPole", PrimitiveType::Box, {0.0f, 1.3f, 1.2f}, {0.35f, 2.6f, 0.35f},
               ServicePaint("ChargerPole", {0.3f, 0.34f, 0.4f, 1.0f}));
-  ServicePart(scene, o, "ChargerLamp", PrimitiveType::Sphere, {0.0f, 2.75f, 1.2f}, {0.6f, 0.6f, 0.6f},
+  KitShape(o, "ChargerLamp", PrimitiveType::Sphere, {0.0f, 2.75f, 1.2f}, {0.6f, 0.6f, 0.6f},
               ServicePaint("ChargerLamp", kServiceEnergyColour, true));
   EnergyChargerTrigger& charger = o.AddComponent<EnergyChargerTrigger>();
   charger.EnergyRechargeTime = kServiceEnergyRecharge;
@@ -173,24 +162,24 @@ std::shared_ptr<AnimatorController> SalesWomanController() {
 
 void BuildFoodStall(Scene& scene, GameObject& city, const Vec3& at, float yaw, int number) {
   GameObject& o = ServiceRoot(scene, city, ("FoodStall" + std::to_string(number)).c_str(), "FoodStall", at, yaw);
-  ServicePart(scene, o, "StallCounter", PrimitiveType::Box, {0.0f, 0.55f, 0.0f}, {2.6f, 1.1f, 0.9f},
+  KitShape(o, "StallCounter", PrimitiveType::Box, {0.0f, 0.55f, 0.0f}, {2.6f, 1.1f, 0.9f},
               ServicePaint("StallCounter", {0.75f, 0.6f, 0.4f, 1.0f}));
-  ServicePart(scene, o, "StallAwning", PrimitiveType::Box, {0.0f, 2.5f, 0.4f}, {3.0f, 0.12f, 2.0f},
+  KitShape(o, "StallAwning", PrimitiveType::Box, {0.0f, 2.5f, 0.4f}, {3.0f, 0.12f, 2.0f},
               ServicePaint("StallAwning", kServiceFoodColour, true));
   for (float x : {-1.35f, 1.35f})
-    ServicePart(scene, o, "StallPost", PrimitiveType::Box, {x, 1.25f, 1.2f}, {0.12f, 2.5f, 0.12f},
+    KitShape(o, "StallPost", PrimitiveType::Box, {x, 1.25f, 1.2f}, {0.12f, 2.5f, 0.12f},
                 ServicePaint("StallPost", {0.4f, 0.3f, 0.2f, 1.0f}));
   // The vendor stands behind the counter (the stall faces the street along -Z).
   GameObject& vendor = scene.CreateObject("SalesWoman", &o.GetTransform());
   vendor.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.9f});
   vendor.GetTransform().SetLocalRotation(Euler(0.0f, 180.0f, 0.0f));
-  ServicePart(scene, vendor, "VendorBody", PrimitiveType::Capsule, {0.0f, 1.0f, 0.0f}, {0.55f, 0.55f, 0.45f},
+  KitShape(vendor, "VendorBody", PrimitiveType::Capsule, {0.0f, 1.0f, 0.0f}, {0.55f, 0.55f, 0.45f},
               ServicePaint("VendorBody", {0.85f, 0.25f, 0.35f, 1.0f}));
-  ServicePart(scene, vendor, "VendorHead", PrimitiveType::Sphere, {0.0f, 1.85f, 0.0f}, {0.36f, 0.36f, 0.36f},
+  KitShape(vendor, "VendorHead", PrimitiveType::Sphere, {0.0f, 1.85f, 0.0f}, {0.36f, 0.36f, 0.36f},
               ServicePaint("VendorHead", {0.9f, 0.72f, 0.58f, 1.0f}));
   GameObject& arm = scene.CreateObject("RightArm", &vendor.GetTransform());
   arm.GetTransform().SetLocalPosition({0.34f, 1.5f, 0.0f});
-  ServicePart(scene, arm, "VendorArm", PrimitiveType::Box, {0.0f, -0.3f, 0.0f}, {0.12f, 0.6f, 0.12f},
+  KitShape(arm, "VendorArm", PrimitiveType::Box, {0.0f, -0.3f, 0.0f}, {0.12f, 0.6f, 0.12f},
               ServicePaint("VendorArm", {0.85f, 0.25f, 0.35f, 1.0f}));
   Animator& animator = vendor.AddComponent<Animator>(SalesWomanController());
   FoodStallTrigger& stall = o.AddComponent<FoodStallTrigger>();

@@ -1,5 +1,6 @@
 // Boss: the figure, its animation controller, health bar, effects and pieces, its placement and "boss-show".
 #include "content/enemies/Boss.h"
+#include "content/common/ShapeKit.h"
 
 #include <algorithm>
 #include <string>
@@ -98,12 +99,7 @@ class BossRageGlow : public Component {
 };
 
 std::shared_ptr<Material> BossPaint(const char* name, const Vec4& colour, bool glow = false) {
-  auto m = std::make_shared<Material>(name, colour);
-  if (glow) {
-    m->SetColor("_EmissionColor", colour);
-    m->SetBlend(BlendMode::Additive);
-  }
-  return m;
+  return KitPaint(name, colour, glow ? KitGlow::Additive : KitGlow::None);
 }
 const std::shared_ptr<Material>& BossArmour() {
   static const auto m = BossPaint("BossArmour", {0.35f, 0.12f, 0.42f, 1.0f});
@@ -122,43 +118,17 @@ const std::shared_ptr<Material>& BossEyes() {
   return m;
 }
 
-GameObject& BossChild(GameObject& parent, const std::string& name, const Vec3& position) {
-  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
-  o.SetLayer(parent.Layer());
-  o.GetTransform().SetLocalPosition(position);
-  return o;
-}
-
-GameObject& BossShape(GameObject& parent, const std::string& name, PrimitiveType type, const Vec3& position,
-                      const Vec3& size, const std::shared_ptr<Material>& material) {
-  GameObject& o = BossChild(parent, name, position);
-  o.GetTransform().SetLocalScale(size);
-  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(parent.GetEngine(), type), material);
-  return o;
-}
-
 ParticleSystem& BossParticles(GameObject& o, bool looping, int count, float lifetime, float speed, float size,
                               const Vec4& colour) {
-  ParticleSystem& p = o.AddComponent<ParticleSystem>();
-  ParticleSettings& s = p.Settings();
-  s.duration = lifetime;
-  s.looping = looping;
-  s.play_on_enable = true;
-  s.start_lifetime = lifetime;
-  s.lifetime_variation = 0.4f;
-  s.start_speed = speed;
-  s.speed_variation = 0.5f;
-  s.start_size = size;
+  ParticleSettings s = KitBurstSettings(count, lifetime, speed, size, colour);
   s.end_size = size * 0.2f;
-  s.start_color = colour;
-  s.end_color = Vec4(Vec3(colour), 0.0f);
-  s.rate_over_time = looping ? static_cast<float>(count) / lifetime : 0.0f;
-  if (!looping) s.bursts = {ParticleBurst{0.0f, count}};
-  s.max_particles = count;
-  s.shape = ParticleShape::Sphere;
   s.shape_radius = 0.6f;
-  s.simulation_space = SimulationSpace::World;
-  return p;
+  if (looping) {
+    s.looping = true;
+    s.rate_over_time = static_cast<float>(count) / lifetime;
+    s.bursts.clear();
+  }
+  return KitParticles(o, s);
 }
 
 AnimationCurve BossKeys(std::initializer_list<Keyframe> keys) { return AnimationCurve(keys); }
@@ -211,32 +181,32 @@ std::shared_ptr<AnimatorController> BuildBossController() {
 }
 
 void BuildBossFigure(GameObject& root) {
-  GameObject& hips = BossChild(root, "Hips", {0.0f, 2.9f, 0.0f});
+  GameObject& hips = KitChild(root, "Hips", {0.0f, 2.9f, 0.0f});
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& leg = BossChild(hips, side < 0 ? "LeftLeg" : "RightLeg", {0.55f * side, 0.0f, 0.0f});
-    BossShape(leg, "Thigh", PrimitiveType::Box, {0.0f, -1.2f, 0.0f}, {0.75f, 2.4f, 0.8f}, BossArmour());
-    BossShape(leg, "Foot", PrimitiveType::Box, {0.0f, -2.7f, 0.2f}, {0.85f, 0.4f, 1.2f}, BossTrim());
+    GameObject& leg = KitChild(hips, side < 0 ? "LeftLeg" : "RightLeg", {0.55f * side, 0.0f, 0.0f});
+    KitShape(leg, "Thigh", PrimitiveType::Box, {0.0f, -1.2f, 0.0f}, {0.75f, 2.4f, 0.8f}, BossArmour());
+    KitShape(leg, "Foot", PrimitiveType::Box, {0.0f, -2.7f, 0.2f}, {0.85f, 0.4f, 1.2f}, BossTrim());
   }
-  GameObject& spine = BossChild(root, "Spine", {0.0f, 2.9f, 0.0f});
-  BossShape(spine, "Torso", PrimitiveType::Box, {0.0f, 1.05f, 0.0f}, {2.2f, 2.1f, 1.2f}, BossArmour());
-  BossShape(spine, "Belt", PrimitiveType::Box, {0.0f, 0.05f, 0.0f}, {2.0f, 0.3f, 1.15f}, BossTrim());
-  BossShape(spine, "Head", PrimitiveType::Sphere, {0.0f, 2.75f, 0.0f}, {1.1f, 1.2f, 1.1f}, BossSkin());
+  GameObject& spine = KitChild(root, "Spine", {0.0f, 2.9f, 0.0f});
+  KitShape(spine, "Torso", PrimitiveType::Box, {0.0f, 1.05f, 0.0f}, {2.2f, 2.1f, 1.2f}, BossArmour());
+  KitShape(spine, "Belt", PrimitiveType::Box, {0.0f, 0.05f, 0.0f}, {2.0f, 0.3f, 1.15f}, BossTrim());
+  KitShape(spine, "Head", PrimitiveType::Sphere, {0.0f, 2.75f, 0.0f}, {1.1f, 1.2f, 1.1f}, BossSkin());
   for (float side : {-1.0f, 1.0f}) {
-    BossShape(spine, side < 0 ? "LeftEye" : "RightEye", PrimitiveType::Sphere, {0.22f * side, 2.85f, 0.48f},
+    KitShape(spine, side < 0 ? "LeftEye" : "RightEye", PrimitiveType::Sphere, {0.22f * side, 2.85f, 0.48f},
               Vec3(0.2f), BossEyes());
-    BossShape(spine, side < 0 ? "LeftHorn" : "RightHorn", PrimitiveType::Cylinder, {0.45f * side, 3.35f, 0.0f},
+    KitShape(spine, side < 0 ? "LeftHorn" : "RightHorn", PrimitiveType::Cylinder, {0.45f * side, 3.35f, 0.0f},
               {0.15f, 0.35f, 0.15f}, BossTrim());
-    BossShape(spine, side < 0 ? "LeftShoulder" : "RightShoulder", PrimitiveType::Sphere, {1.35f * side, 1.95f, 0.0f},
+    KitShape(spine, side < 0 ? "LeftShoulder" : "RightShoulder", PrimitiveType::Sphere, {1.35f * side, 1.95f, 0.0f},
               Vec3(0.9f), BossTrim());
-    GameObject& arm = BossChild(spine, side < 0 ? "LeftArm" : "RightArm", {1.4f * side, 1.9f, 0.0f});
-    BossShape(arm, "Sleeve", PrimitiveType::Box, {0.0f, -1.0f, 0.0f}, {0.6f, 2.0f, 0.65f}, BossArmour());
-    BossShape(arm, "Fist", PrimitiveType::Sphere, {0.0f, -2.2f, 0.0f}, Vec3(0.8f), BossSkin());
+    GameObject& arm = KitChild(spine, side < 0 ? "LeftArm" : "RightArm", {1.4f * side, 1.9f, 0.0f});
+    KitShape(arm, "Sleeve", PrimitiveType::Box, {0.0f, -1.0f, 0.0f}, {0.6f, 2.0f, 0.65f}, BossArmour());
+    KitShape(arm, "Fist", PrimitiveType::Sphere, {0.0f, -2.2f, 0.0f}, Vec3(0.8f), BossSkin());
   }
 }
 
 // The broken-apart boss: loose blocks at the figure's places that tumble away from the player.
 GameObject& BuildBossPieces(GameObject& root) {
-  GameObject& pieces = BossChild(root, "BossPieces", Vec3(0.0f));
+  GameObject& pieces = KitChild(root, "BossPieces", Vec3(0.0f));
   pieces.AddComponent<DeathDollPush>().speed = 3.0f;
   struct BossPiece {
     const char* name;
@@ -255,7 +225,7 @@ GameObject& BuildBossPieces(GameObject& root) {
       {"PieceBelt", PrimitiveType::Box, {0.0f, 2.95f, 0.0f}, {2.0f, 0.3f, 1.15f}, &BossTrim()},
   };
   for (const BossPiece& part : parts) {
-    GameObject& o = BossShape(pieces, part.name, part.type, part.at, part.size, *part.material);
+    GameObject& o = KitShape(pieces, part.name, part.type, part.at, part.size, *part.material);
     o.AddComponent<RigidBody>().SetMass(80.0f);
     if (part.type == PrimitiveType::Sphere)
       o.AddComponent<SphereCollider>(0.5f);
@@ -268,17 +238,17 @@ GameObject& BuildBossPieces(GameObject& root) {
 
 // A bar at the top of the screen while the boss is out.
 Image& BuildBossHealthBar(GameObject& root) {
-  GameObject& canvas = BossChild(root, "BossHealthCanvas", Vec3(0.0f));
+  GameObject& canvas = KitChild(root, "BossHealthCanvas", Vec3(0.0f));
   canvas.AddComponent<RectTransform>();
   canvas.AddComponent<Canvas>().SetSortOrder(5);
-  GameObject& frame = BossChild(canvas, "BossHealthFrame", Vec3(0.0f));
+  GameObject& frame = KitChild(canvas, "BossHealthFrame", Vec3(0.0f));
   RectTransform& frame_rect = frame.AddComponent<RectTransform>();
   frame_rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
   frame_rect.SetPivot({0.5f, 1.0f});
   frame_rect.SetAnchoredPosition({0.0f, -165.0f});  // below the top row of buttons
   frame_rect.SetSizeDelta({440.0f, 30.0f});
   frame.AddComponent<Image>().SetColor({0.05f, 0.05f, 0.08f, 0.8f});
-  GameObject& fill = BossChild(frame, "BossHealthFill", Vec3(0.0f));
+  GameObject& fill = KitChild(frame, "BossHealthFill", Vec3(0.0f));
   RectTransform& fill_rect = fill.AddComponent<RectTransform>();
   fill_rect.Stretch();
   Image& bar = fill.AddComponent<Image>();
@@ -286,7 +256,7 @@ Image& BuildBossHealthBar(GameObject& root) {
   bar.SetType(Image::Type::Filled);
   bar.SetFillMethod(Image::FillMethod::Horizontal);
   bar.SetFillAmount(1.0f);
-  GameObject& label = BossChild(frame, "BossHealthLabel", Vec3(0.0f));
+  GameObject& label = KitChild(frame, "BossHealthLabel", Vec3(0.0f));
   label.AddComponent<RectTransform>().Stretch();
   Text& text = label.AddComponent<Text>();
   text.SetText("BOSS");
@@ -385,7 +355,7 @@ GameObject& BuildBoss(Scene& scene, const Vec3& at, const Vec3& facing) {
   body.SetUseGravity(false);
   root.AddComponent<CapsuleCollider>(1.3f, kHeight).SetCenter({0.0f, kHeight * 0.5f, 0.0f});
   // A second volume of the boss: a blow reaching both in one step must still beat it once.
-  GameObject& head = BossChild(root, "BossHeadVolume", {0.0f, 5.65f, 0.0f});
+  GameObject& head = KitChild(root, "BossHeadVolume", {0.0f, 5.65f, 0.0f});
   head.SetTag("BossEnemy");
   head.AddComponent<SphereCollider>(0.8f);
 
@@ -404,7 +374,7 @@ GameObject& BuildBoss(Scene& scene, const Vec3& at, const Vec3& facing) {
   ai.roam_radius = 8.0f;
   root.AddComponent<ChangeNpcTarget>().AI = RefOf(ai);
 
-  GameObject& rage = BossChild(root, "BossAngryEffect", {0.0f, 5.4f, 0.0f});
+  GameObject& rage = KitChild(root, "BossAngryEffect", {0.0f, 5.4f, 0.0f});
   BossParticles(rage, true, 40, 0.8f, 2.0f, 1.2f, {1.0f, 0.2f, 0.05f, 0.9f});
   rage.AddComponent<BossRageGlow>();
   rage.SetActive(false);

@@ -1,5 +1,6 @@
 // FlyingEnemies: the gun drone's template and motion, the pool, the spawn points and the census.
 #include "content/enemies/FlyingEnemies.h"
+#include "content/common/ShapeKit.h"
 
 #include <string>
 
@@ -71,19 +72,7 @@ class FlyingEnemyCensus : public Component {
 };
 
 std::shared_ptr<Material> DronePaint(const char* name, const Vec4& colour, bool glow = false) {
-  auto m = std::make_shared<Material>(name, colour);
-  if (glow) m->SetColor("_EmissionColor", colour);
-  return m;
-}
-
-GameObject& DroneShape(GameObject& parent, const char* name, PrimitiveType type, const Vec3& position,
-                       const Vec3& size, const std::shared_ptr<Material>& material) {
-  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
-  o.SetLayer(parent.Layer());
-  o.GetTransform().SetLocalPosition(position);
-  o.GetTransform().SetLocalScale(size);
-  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(parent.GetEngine(), type), material);
-  return o;
+  return KitPaint(name, colour, glow ? KitGlow::Emission : KitGlow::None);
 }
 
 void BuildFlyingEnemy(GameObject& root) {
@@ -96,15 +85,15 @@ void BuildFlyingEnemy(GameObject& root) {
   static const auto eye = DronePaint("DroneEye", {1.0f, 0.3f, 0.1f, 1.0f}, true);
   static const auto charred = DronePaint("DroneCharred", {0.08f, 0.07f, 0.07f, 1.0f});
 
-  GameObject& body = DroneShape(root, "DroneBody", PrimitiveType::Sphere, Vec3(0.0f), {1.8f, 1.2f, 2.6f}, hull);
+  GameObject& body = KitShape(root, "DroneBody", PrimitiveType::Sphere, Vec3(0.0f), {1.8f, 1.2f, 2.6f}, hull);
   for (float side : {-1.0f, 1.0f}) {
-    DroneShape(root, side < 0 ? "LeftWing" : "RightWing", PrimitiveType::Box, {1.6f * side, 0.0f, -0.2f},
+    KitShape(root, side < 0 ? "LeftWing" : "RightWing", PrimitiveType::Box, {1.6f * side, 0.0f, -0.2f},
                {1.8f, 0.12f, 1.2f}, wing);
-    DroneShape(root, side < 0 ? "LeftPod" : "RightPod", PrimitiveType::Cylinder, {2.5f * side, 0.0f, -0.2f},
+    KitShape(root, side < 0 ? "LeftPod" : "RightPod", PrimitiveType::Cylinder, {2.5f * side, 0.0f, -0.2f},
                {0.6f, 0.25f, 0.6f}, wing);
   }
-  DroneShape(root, "DroneEye", PrimitiveType::Sphere, {0.0f, 0.15f, 1.2f}, Vec3(0.45f), eye);
-  GameObject& gun = DroneShape(root, "DroneGun", PrimitiveType::Cylinder, {0.0f, -0.45f, 1.3f}, {0.18f, 0.5f, 0.18f}, wing);
+  KitShape(root, "DroneEye", PrimitiveType::Sphere, {0.0f, 0.15f, 1.2f}, Vec3(0.45f), eye);
+  GameObject& gun = KitShape(root, "DroneGun", PrimitiveType::Cylinder, {0.0f, -0.45f, 1.3f}, {0.18f, 0.5f, 0.18f}, wing);
   gun.GetTransform().SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
 
   RigidBody& rigid = root.AddComponent<RigidBody>();

@@ -1,6 +1,7 @@
 // The police content: policemen, the police car and its transformer, the tank and helicopter bodies, built
 // from simple shapes, and their placement around the player's start.
 #include "content/enemies/PoliceVehicles.h"
+#include "content/common/ShapeKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,25 +145,21 @@ class PoliceCensus : public Component {
   }
 };
 
-std::shared_ptr<Material> PolicePaint(const char* name, const Vec4& colour) {
-  return std::make_shared<Material>(name, colour);
-}
 std::shared_ptr<Material> PoliceLamp(const char* name, const Vec4& colour) {
-  auto m = PolicePaint(name, colour);
-  m->SetColor("_EmissionColor", colour);
+  auto m = KitPaint(name, colour, KitGlow::Emission);
   m->SetLit(false);
   return m;
 }
 
 struct PoliceLooks {
-  std::shared_ptr<Material> white = PolicePaint("PoliceWhite", {0.92f, 0.93f, 0.95f, 1.0f});
-  std::shared_ptr<Material> blue = PolicePaint("PoliceBlue", {0.08f, 0.16f, 0.45f, 1.0f});
-  std::shared_ptr<Material> navy = PolicePaint("PoliceNavy", {0.06f, 0.08f, 0.2f, 1.0f});
-  std::shared_ptr<Material> olive = PolicePaint("PoliceOlive", {0.25f, 0.3f, 0.22f, 1.0f});
-  std::shared_ptr<Material> glass = PolicePaint("PoliceGlass", {0.12f, 0.18f, 0.24f, 1.0f});
-  std::shared_ptr<Material> tyre = PolicePaint("PoliceTyre", {0.05f, 0.05f, 0.05f, 1.0f});
-  std::shared_ptr<Material> steel = PolicePaint("PoliceSteel", {0.5f, 0.55f, 0.62f, 1.0f});
-  std::shared_ptr<Material> wreck = PolicePaint("PoliceWreck", {0.07f, 0.06f, 0.05f, 1.0f});
+  std::shared_ptr<Material> white = KitPaint("PoliceWhite", {0.92f, 0.93f, 0.95f, 1.0f});
+  std::shared_ptr<Material> blue = KitPaint("PoliceBlue", {0.08f, 0.16f, 0.45f, 1.0f});
+  std::shared_ptr<Material> navy = KitPaint("PoliceNavy", {0.06f, 0.08f, 0.2f, 1.0f});
+  std::shared_ptr<Material> olive = KitPaint("PoliceOlive", {0.25f, 0.3f, 0.22f, 1.0f});
+  std::shared_ptr<Material> glass = KitPaint("PoliceGlass", {0.12f, 0.18f, 0.24f, 1.0f});
+  std::shared_ptr<Material> tyre = KitPaint("PoliceTyre", {0.05f, 0.05f, 0.05f, 1.0f});
+  std::shared_ptr<Material> steel = KitPaint("PoliceSteel", {0.5f, 0.55f, 0.62f, 1.0f});
+  std::shared_ptr<Material> wreck = KitPaint("PoliceWreck", {0.07f, 0.06f, 0.05f, 1.0f});
   std::shared_ptr<Material> red = PoliceLamp("PoliceLightRed", {1.0f, 0.08f, 0.05f, 1.0f});
   std::shared_ptr<Material> lamp_blue = PoliceLamp("PoliceLightBlue", {0.1f, 0.35f, 1.0f, 1.0f});
 };
@@ -171,55 +168,29 @@ const PoliceLooks& PoliceSharedLooks() {
   return looks;
 }
 
-GameObject& PoliceChild(GameObject& parent, const char* name, const Vec3& position) {
-  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
-  o.SetLayer(parent.Layer());
-  o.GetTransform().SetLocalPosition(position);
-  return o;
-}
-
 MeshRenderer& PolicePart(GameObject& parent, const char* name, PrimitiveType type, const Vec3& position,
                          const Vec3& size, const std::shared_ptr<Material>& material) {
-  GameObject& o = PoliceChild(parent, name, position);
-  o.GetTransform().SetLocalScale(size);
-  return o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(parent.GetEngine(), type), material);
+  return *KitShape(parent, name, type, position, size, material).GetComponent<MeshRenderer>();
 }
 
 ParticleSettings& PoliceSmoke(GameObject& o, float rate, float size, float lifetime, const Vec4& colour) {
-  ParticleSettings& s = o.AddComponent<ParticleSystem>().Settings();
-  s.looping = true;
-  s.duration = 1.0f;
-  s.start_lifetime = lifetime;
-  s.lifetime_variation = 0.3f;
-  s.start_speed = 1.5f;
-  s.speed_variation = 0.5f;
-  s.start_size = size;
-  s.end_size = 2.5f;
-  s.start_color = colour;
-  s.end_color = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
-  s.rate_over_time = rate;
-  s.max_particles = static_cast<int>(rate * lifetime) + 8;
-  s.shape = ParticleShape::Cone;
-  s.shape_angle = 15.0f;
-  s.shape_radius = 0.3f;
-  s.simulation_space = SimulationSpace::World;
-  return s;
+  return KitParticles(o, KitSmokeSettings(rate, size, lifetime, 1.5f, colour)).Settings();
 }
 
 // Light and heavy smoke and the explosion under `parent` at `at`, all hidden; wired into the health.
 void PoliceDamageEffects(GameObject& parent, const Vec3& at, PoliceCarHealth& health) {
-  GameObject& light = PoliceChild(parent, "LightSmoke", at);
+  GameObject& light = KitChild(parent, "LightSmoke", at);
   PoliceSmoke(light, 8.0f, 0.6f, 1.8f, {0.75f, 0.75f, 0.75f, 0.5f});
   light.SetActive(false);
-  GameObject& heavy = PoliceChild(parent, "HeavySmoke", at);
+  GameObject& heavy = KitChild(parent, "HeavySmoke", at);
   PoliceSmoke(heavy, 22.0f, 1.2f, 2.5f, {0.15f, 0.15f, 0.15f, 0.8f});
   heavy.SetActive(false);
-  GameObject& explosion = PoliceChild(parent, "DeathExplosion", at);
+  GameObject& explosion = KitChild(parent, "DeathExplosion", at);
   ParticleSettings& fire = PoliceSmoke(explosion, 40.0f, 1.6f, 1.2f, {1.0f, 0.55f, 0.1f, 1.0f});
   fire.bursts = {ParticleBurst{0.0f, 70}};
   fire.start_speed = 3.5f;
   fire.max_particles = 150;
-  PoliceSmoke(PoliceChild(explosion, "Soot", {0.0f, 1.0f, 0.0f}), 15.0f, 1.5f, 3.0f, {0.1f, 0.1f, 0.1f, 0.8f});
+  PoliceSmoke(KitChild(explosion, "Soot", {0.0f, 1.0f, 0.0f}), 15.0f, 1.5f, 3.0f, {0.1f, 0.1f, 0.1f, 0.8f});
   explosion.SetActive(false);
   health.LightSmoke = light.GetRef();
   health.HeavySmoke = heavy.GetRef();
@@ -228,7 +199,7 @@ void PoliceDamageEffects(GameObject& parent, const Vec3& at, PoliceCarHealth& he
 
 // The trigger sphere on the sense layer, which meets only the player.
 GameObject& PoliceRangeSphere(GameObject& parent, const Vec3& at, float radius) {
-  GameObject& range = PoliceChild(parent, "EnemyRangeSphere", at);
+  GameObject& range = KitChild(parent, "EnemyRangeSphere", at);
   range.SetLayer(soldier::kSenseLayer);
   range.AddComponent<SphereCollider>(radius).SetTrigger(true);
   return range;
@@ -305,17 +276,17 @@ void BuildPoliceCarRoot(GameObject& root, const PoliceCarSettings& settings) {
   root.AddComponent<Animator>(PoliceCarController());
 
   // Everything that moves with a transformation hangs under the chassis.
-  GameObject& chassis = PoliceChild(root, "Chassis", Vec3(0.0f));
+  GameObject& chassis = KitChild(root, "Chassis", Vec3(0.0f));
   MeshRenderer& body = PolicePart(chassis, "Body", PrimitiveType::Box, {0.0f, wheel + H * 0.5f, 0.0f}, {W, H, L},
                                   look.white);
   PolicePart(chassis, "Stripe", PrimitiveType::Box, {0.0f, wheel + H * 0.45f, 0.0f}, {W + 0.02f, 0.22f, L * 0.7f},
              look.blue);
-  GameObject& hood = PoliceChild(chassis, "Hood", {0.0f, wheel + H, L * 0.5f - 0.1f});
+  GameObject& hood = KitChild(chassis, "Hood", {0.0f, wheel + H, L * 0.5f - 0.1f});
   PolicePart(hood, "HoodPanel", PrimitiveType::Box, {0.0f, 0.03f, -0.75f}, {W * 0.96f, 0.06f, 1.5f}, look.white);
-  GameObject& roof = PoliceChild(chassis, "Roof", {0.0f, wheel + H, -L * 0.1f});
+  GameObject& roof = KitChild(chassis, "Roof", {0.0f, wheel + H, -L * 0.1f});
   PolicePart(roof, "Cabin", PrimitiveType::Box, {0.0f, 0.38f, 0.0f}, {W * 0.9f, 0.75f, L * 0.45f}, look.glass);
   PolicePart(roof, "RoofPanel", PrimitiveType::Box, {0.0f, 0.78f, 0.0f}, {W * 0.92f, 0.06f, L * 0.46f}, look.white);
-  GameObject& bar = PoliceChild(roof, "LightBar", {0.0f, 0.88f, 0.0f});
+  GameObject& bar = KitChild(roof, "LightBar", {0.0f, 0.88f, 0.0f});
   GameObject& red = PolicePart(bar, "LightRed", PrimitiveType::Box, {-0.45f, 0.0f, 0.0f}, {0.8f, 0.18f, 0.3f},
                                look.red).Owner();
   GameObject& blue = PolicePart(bar, "LightBlue", PrimitiveType::Box, {0.45f, 0.0f, 0.0f}, {0.8f, 0.18f, 0.3f},
@@ -327,7 +298,7 @@ void BuildPoliceCarRoot(GameObject& root, const PoliceCarSettings& settings) {
   std::vector<Ref<GameObject>> wheels, doors;
   for (int i = 0; i < 4; ++i) {
     const float sx = (i % 2 == 0) ? -1.0f : 1.0f, sz = (i < 2) ? 1.0f : -1.0f;
-    GameObject& pivot = PoliceChild(chassis, "Wheel", {sx * (W * 0.5f - 0.05f), wheel, sz * (L * 0.5f - 0.9f)});
+    GameObject& pivot = KitChild(chassis, "Wheel", {sx * (W * 0.5f - 0.05f), wheel, sz * (L * 0.5f - 0.9f)});
     PolicePart(pivot, "Tyre", PrimitiveType::Cylinder, Vec3(0.0f), {wheel * 2.0f, 0.16f, wheel * 2.0f}, look.tyre)
         .Owner()
         .GetTransform()
@@ -336,14 +307,14 @@ void BuildPoliceCarRoot(GameObject& root, const PoliceCarSettings& settings) {
   }
   // Doors hinge at their front edge; the policemen step out beside them.
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& door = PoliceChild(chassis, side < 0 ? "LeftDoor" : "RightDoor",
+    GameObject& door = KitChild(chassis, side < 0 ? "LeftDoor" : "RightDoor",
                                    {side * (W * 0.5f + 0.03f), wheel + H * 0.5f, 0.55f});
     PolicePart(door, "DoorPanel", PrimitiveType::Box, {0.0f, 0.1f, -0.6f}, {0.06f, H + 0.5f, 1.2f}, look.blue);
     doors.push_back(door.GetRef());
   }
-  GameObject& spot = PoliceChild(root, "PoliceManSpot", {-(W * 0.5f + 1.0f), 0.0f, -0.4f});
+  GameObject& spot = KitChild(root, "PoliceManSpot", {-(W * 0.5f + 1.0f), 0.0f, -0.4f});
   spot.GetTransform().SetLocalRotation(Euler(0.0f, -60.0f, 0.0f));
-  GameObject& spot_b = PoliceChild(root, "PoliceManSpotB", {W * 0.5f + 1.0f, 0.0f, -0.4f});
+  GameObject& spot_b = KitChild(root, "PoliceManSpotB", {W * 0.5f + 1.0f, 0.0f, -0.4f});
   spot_b.GetTransform().SetLocalRotation(Euler(0.0f, 60.0f, 0.0f));
   GameObject& range = PoliceRangeSphere(root, {0.0f, 1.0f, 0.0f}, kCarRangeRadius);
 
@@ -466,14 +437,14 @@ GameObject& BuildPoliceTank(Scene& scene, const Vec3& position, const Quat& rota
                                 {side * 1.6f, 0.5f, 0.0f}, {0.7f, 1.0f, 6.4f}, look.tyre)
                          .Owner()
                          .GetRef());
-  GameObject& turret = PoliceChild(root, "Turret", {0.0f, 1.95f, -0.3f});
+  GameObject& turret = KitChild(root, "Turret", {0.0f, 1.95f, -0.3f});
   PolicePart(turret, "TurretBody", PrimitiveType::Box, Vec3(0.0f), {2.0f, 0.8f, 2.4f}, look.olive);
   PolicePart(turret, "Barrel", PrimitiveType::Cylinder, {0.0f, 0.1f, 2.4f}, {0.3f, 1.8f, 0.3f}, look.navy)
       .Owner()
       .GetTransform()
       .SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
   PolicePart(turret, "TankLight", PrimitiveType::Box, {0.0f, 0.5f, -0.6f}, {0.5f, 0.2f, 0.3f}, look.red);
-  PoliceChild(turret, "GunBulletSpawner", {0.0f, 0.1f, 4.3f});
+  KitChild(turret, "GunBulletSpawner", {0.0f, 0.1f, 4.3f});
   GameObject& range = PoliceRangeSphere(root, {0.0f, 1.5f, 0.0f}, kTankStandOff + 6.0f);
 
   PoliceCarHealth& health = root.AddComponent<PoliceCarHealth>();
@@ -510,7 +481,7 @@ GameObject& BuildPoliceHelicopter(Scene& scene, const Vec3& position, const Quat
   PoliceAgent(root, kHelicopterSpeed, 1.5f, kHelicopterStandOff);
   root.AddComponent<PoliceVehicleChase>();
 
-  GameObject& airframe = PoliceChild(root, "Airframe", {0.0f, up, 0.0f});
+  GameObject& airframe = KitChild(root, "Airframe", {0.0f, up, 0.0f});
   MeshRenderer& fuselage = PolicePart(airframe, "Fuselage", PrimitiveType::Box, Vec3(0.0f), {2.4f, 2.2f, 4.8f},
                                       look.navy);
   PolicePart(airframe, "Cockpit", PrimitiveType::Sphere, {0.0f, 0.1f, 2.3f}, {2.2f, 1.9f, 2.2f}, look.glass);
@@ -519,16 +490,16 @@ GameObject& BuildPoliceHelicopter(Scene& scene, const Vec3& position, const Quat
   PolicePart(airframe, "TailFin", PrimitiveType::Box, {0.0f, 1.1f, -6.4f}, {0.12f, 1.4f, 0.8f}, look.white);
   for (float side : {-1.0f, 1.0f})
     PolicePart(airframe, "Skid", PrimitiveType::Box, {side * 1.0f, -1.45f, 0.2f}, {0.12f, 0.12f, 4.4f}, look.steel);
-  GameObject& rotor = PoliceChild(airframe, "Rotor", {0.0f, 1.35f, 0.0f});
+  GameObject& rotor = KitChild(airframe, "Rotor", {0.0f, 1.35f, 0.0f});
   PolicePart(rotor, "RotorHub", PrimitiveType::Cylinder, Vec3(0.0f), {0.4f, 0.15f, 0.4f}, look.steel);
   PolicePart(rotor, "Blade", PrimitiveType::Box, Vec3(0.0f), {0.35f, 0.06f, 11.0f}, look.steel);
   PolicePart(rotor, "Blade", PrimitiveType::Box, Vec3(0.0f), {11.0f, 0.06f, 0.35f}, look.steel);
   Rotator& spinner = rotor.AddComponent<Rotator>();
   spinner.Speed = PoliceCarHealth::kRotorSpeed;
-  GameObject& light = PoliceChild(airframe, "SearchLights", {0.0f, -1.2f, 1.4f});
+  GameObject& light = KitChild(airframe, "SearchLights", {0.0f, -1.2f, 1.4f});
   PolicePart(light, "LightRed", PrimitiveType::Box, {-0.4f, 0.0f, 0.0f}, {0.35f, 0.15f, 0.3f}, look.red);
   PolicePart(light, "LightBlue", PrimitiveType::Box, {0.4f, 0.0f, 0.0f}, {0.35f, 0.15f, 0.3f}, look.lamp_blue);
-  PoliceChild(airframe, "GunBulletSpawner", {0.0f, -1.0f, 3.0f});
+  KitChild(airframe, "GunBulletSpawner", {0.0f, -1.0f, 3.0f});
   GameObject& range = PoliceRangeSphere(airframe, Vec3(0.0f), up + 14.0f);
 
   PoliceCarHealth& health = root.AddComponent<PoliceCarHealth>();

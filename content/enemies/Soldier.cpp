@@ -1,6 +1,7 @@
 // The enemy soldier's template, animation controller and effects, built from simple shapes.
 #include "content/enemies/Soldier.h"
 
+#include "content/common/ShapeKit.h"
 #include <string>
 #include <vector>
 
@@ -34,33 +35,30 @@ namespace {
 
 using namespace soldier;
 
-constexpr float kBodyRadius = 0.4f;
-constexpr float kBodyHeight = 1.8f;
-constexpr float kHitEffectSeconds = 0.3f;
+constexpr float kSoldierBodyRadius = 0.4f;
+constexpr float kSoldierBodyHeight = 1.8f;
+constexpr float kSoldierHitEffectSeconds = 0.3f;
 
 // Materials are plain data, shared by every soldier of every engine.
-std::shared_ptr<Material> Paint(const char* name, const Vec4& colour) {
-  return std::make_shared<Material>(name, colour);
-}
-const std::shared_ptr<Material>& UniformMaterial() {
-  static const auto m = Paint("SoldierUniform", {0.28f, 0.33f, 0.20f, 1.0f});
+const std::shared_ptr<Material>& SoldierUniformMaterial() {
+  static const auto m = KitPaint("SoldierUniform", {0.28f, 0.33f, 0.20f, 1.0f});
   return m;
 }
-const std::shared_ptr<Material>& SkinMaterial() {
-  static const auto m = Paint("SoldierSkin", {0.80f, 0.62f, 0.48f, 1.0f});
+const std::shared_ptr<Material>& SoldierSkinMaterial() {
+  static const auto m = KitPaint("SoldierSkin", {0.80f, 0.62f, 0.48f, 1.0f});
   return m;
 }
-const std::shared_ptr<Material>& BootMaterial() {
-  static const auto m = Paint("SoldierBoots", {0.12f, 0.11f, 0.10f, 1.0f});
+const std::shared_ptr<Material>& SoldierBootMaterial() {
+  static const auto m = KitPaint("SoldierBoots", {0.12f, 0.11f, 0.10f, 1.0f});
   return m;
 }
-const std::shared_ptr<Material>& GunMaterial() {
-  static const auto m = Paint("SoldierGun", {0.15f, 0.15f, 0.17f, 1.0f});
+const std::shared_ptr<Material>& SoldierGunMaterial() {
+  static const auto m = KitPaint("SoldierGun", {0.15f, 0.15f, 0.17f, 1.0f});
   return m;
 }
-const std::shared_ptr<Material>& FlashMaterial() {
+const std::shared_ptr<Material>& SoldierFlashMaterial() {
   static const auto m = [] {
-    auto flash = Paint("MuzzleFlash", {1.0f, 0.85f, 0.3f, 1.0f});
+    auto flash = KitPaint("MuzzleFlash", {1.0f, 0.85f, 0.3f, 1.0f});
     flash->SetColor("_EmissionColor", {1.0f, 0.7f, 0.2f, 1.0f});
     flash->SetBlend(BlendMode::Additive);
     return flash;
@@ -68,56 +66,36 @@ const std::shared_ptr<Material>& FlashMaterial() {
   return m;
 }
 
-GameObject& Child(GameObject& parent, const char* name, const Vec3& position) {
-  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
-  o.SetLayer(parent.Layer());
-  o.GetTransform().SetLocalPosition(position);
-  return o;
+GameObject& SoldierChild(GameObject& parent, const char* name, const Vec3& position) {
+  return KitChild(parent, name, position);
 }
 
 // A shape drawn at a size; returns its renderer.
-MeshRenderer& Part(GameObject& parent, const char* name, PrimitiveType type, const Vec3& position,
-                   const Vec3& size, const std::shared_ptr<Material>& material) {
-  GameObject& o = Child(parent, name, position);
-  o.GetTransform().SetLocalScale(size);
-  return o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(parent.GetEngine(), type), material);
+MeshRenderer& SoldierPart(GameObject& parent, const char* name, PrimitiveType type, const Vec3& position,
+                          const Vec3& size, const std::shared_ptr<Material>& material) {
+  return *KitShape(parent, name, type, position, size, material).GetComponent<MeshRenderer>();
 }
 
-ParticleSystem& Burst(GameObject& o, int count, float lifetime, float speed, float size, const Vec4& colour) {
-  ParticleSystem& p = o.AddComponent<ParticleSystem>();
-  ParticleSettings& s = p.Settings();
-  s.duration = lifetime;
-  s.looping = false;
-  s.play_on_enable = true;
-  s.start_lifetime = lifetime;
-  s.lifetime_variation = 0.4f;
-  s.start_speed = speed;
-  s.speed_variation = 0.5f;
-  s.start_size = size;
+ParticleSystem& SoldierBurst(GameObject& o, int count, float lifetime, float speed, float size, const Vec4& colour) {
+  ParticleSettings s = KitBurstSettings(count, lifetime, speed, size, colour);
   s.end_size = 0.3f;
-  s.start_color = colour;
   s.end_color = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
-  s.rate_over_time = 0.0f;
-  s.bursts = {ParticleBurst{0.0f, count}};
-  s.max_particles = count;
-  s.shape = ParticleShape::Sphere;
   s.shape_radius = 0.1f;
-  s.simulation_space = SimulationSpace::World;
-  return p;
+  return KitParticles(o, s);
 }
 
-AnimationCurve Keys(std::initializer_list<Keyframe> keys) { return AnimationCurve(keys); }
+AnimationCurve SoldierKeys(std::initializer_list<Keyframe> keys) { return AnimationCurve(keys); }
 
-std::shared_ptr<AnimatorController> BuildController() {
+std::shared_ptr<AnimatorController> BuildSoldierController() {
   const AnimationCurve none;
   auto idle = AnimationClip::Create("SoldierIdle", 2.0f, true);
-  idle->SetBoneRotation("Spine", Keys({{0.0f, 0.0f}, {0.5f, 2.0f}, {1.0f, 0.0f}}), none, none);
+  idle->SetBoneRotation("Spine", SoldierKeys({{0.0f, 0.0f}, {0.5f, 2.0f}, {1.0f, 0.0f}}), none, none);
   idle->SetBoneRotation("LeftArm", none, none, AnimationCurve::Constant(-4.0f));
   idle->SetBoneRotation("RightArm", none, none, AnimationCurve::Constant(4.0f));
 
   auto run = AnimationClip::Create("SoldierRun", 0.7f, true);
-  const AnimationCurve swing = Keys({{0.0f, 35.0f}, {0.5f, -35.0f}, {1.0f, 35.0f}});
-  const AnimationCurve counter = Keys({{0.0f, -35.0f}, {0.5f, 35.0f}, {1.0f, -35.0f}});
+  const AnimationCurve swing = SoldierKeys({{0.0f, 35.0f}, {0.5f, -35.0f}, {1.0f, 35.0f}});
+  const AnimationCurve counter = SoldierKeys({{0.0f, -35.0f}, {0.5f, 35.0f}, {1.0f, -35.0f}});
   run->SetBoneRotation("LeftLeg", swing, none, none);
   run->SetBoneRotation("RightLeg", counter, none, none);
   run->SetBoneRotation("LeftArm", counter, none, none);
@@ -129,7 +107,7 @@ std::shared_ptr<AnimatorController> BuildController() {
   shooting->SetBoneRotation("RightArm", AnimationCurve::Constant(-90.0f), none, none);
   shooting->SetBoneRotation("LeftArm", AnimationCurve::Constant(-82.0f), AnimationCurve::Constant(20.0f), none);
   shooting->SetBoneRotation(
-      "Spine", Keys({{0.0f, 0.0f}, {kMuzzleOnTime, 0.0f}, {kMuzzleOnTime + 0.05f, -5.0f}, {kMuzzleOffTime, 0.0f}}),
+      "Spine", SoldierKeys({{0.0f, 0.0f}, {kMuzzleOnTime, 0.0f}, {kMuzzleOnTime + 0.05f, -5.0f}, {kMuzzleOffTime, 0.0f}}),
       none, none);
   // The muzzle events pace the fire: one shot per pass of this clip.
   shooting->AddEvent(kMuzzleOnTime, &EnemyAIPre::ActivateGunMuzzle);
@@ -137,11 +115,11 @@ std::shared_ptr<AnimatorController> BuildController() {
 
   // Struck: the body snaps back from the blow, arms thrown up, and recovers.
   auto flinch = AnimationClip::Create("SoldierFlinch", kFlinchLength, false);
-  flinch->SetBoneRotation("Spine", Keys({{0.0f, 0.0f}, {0.25f, -28.0f}, {1.0f, 0.0f}}), none,
-                          Keys({{0.0f, 0.0f}, {0.25f, 8.0f}, {1.0f, 0.0f}}));
-  flinch->SetBoneRotation("LeftArm", Keys({{0.0f, 0.0f}, {0.25f, -70.0f}, {1.0f, 0.0f}}), none,
+  flinch->SetBoneRotation("Spine", SoldierKeys({{0.0f, 0.0f}, {0.25f, -28.0f}, {1.0f, 0.0f}}), none,
+                          SoldierKeys({{0.0f, 0.0f}, {0.25f, 8.0f}, {1.0f, 0.0f}}));
+  flinch->SetBoneRotation("LeftArm", SoldierKeys({{0.0f, 0.0f}, {0.25f, -70.0f}, {1.0f, 0.0f}}), none,
                           AnimationCurve::Constant(-20.0f));
-  flinch->SetBoneRotation("RightArm", Keys({{0.0f, 0.0f}, {0.25f, -60.0f}, {1.0f, 0.0f}}), none,
+  flinch->SetBoneRotation("RightArm", SoldierKeys({{0.0f, 0.0f}, {0.25f, -60.0f}, {1.0f, 0.0f}}), none,
                           AnimationCurve::Constant(20.0f));
 
   auto controller = AnimatorController::Create("Soldier");
@@ -165,30 +143,30 @@ std::shared_ptr<AnimatorController> BuildController() {
 }
 
 // The figure, with its pivots named as the animation's bones. Returns the renderers of the body.
-std::vector<Ref<MeshRenderer>> BuildFigure(GameObject& root) {
+std::vector<Ref<MeshRenderer>> BuildSoldierFigure(GameObject& root) {
   std::vector<Ref<MeshRenderer>> body;
   auto keep = [&body](MeshRenderer& r) { body.push_back(RefOf(r)); };
 
-  GameObject& hips = Child(root, "Hips", {0.0f, 0.95f, 0.0f});
+  GameObject& hips = SoldierChild(root, "Hips", {0.0f, 0.95f, 0.0f});
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& leg = Child(hips, side < 0 ? "LeftLeg" : "RightLeg", {0.14f * side, 0.0f, 0.0f});
-    keep(Part(leg, "Thigh", PrimitiveType::Box, {0.0f, -0.4f, 0.0f}, {0.18f, 0.8f, 0.2f}, UniformMaterial()));
-    keep(Part(leg, "Boot", PrimitiveType::Box, {0.0f, -0.88f, 0.05f}, {0.2f, 0.14f, 0.3f}, BootMaterial()));
+    GameObject& leg = SoldierChild(hips, side < 0 ? "LeftLeg" : "RightLeg", {0.14f * side, 0.0f, 0.0f});
+    keep(SoldierPart(leg, "Thigh", PrimitiveType::Box, {0.0f, -0.4f, 0.0f}, {0.18f, 0.8f, 0.2f}, SoldierUniformMaterial()));
+    keep(SoldierPart(leg, "Boot", PrimitiveType::Box, {0.0f, -0.88f, 0.05f}, {0.2f, 0.14f, 0.3f}, SoldierBootMaterial()));
   }
-  GameObject& spine = Child(root, "Spine", {0.0f, 0.95f, 0.0f});
-  keep(Part(spine, "Torso", PrimitiveType::Box, {0.0f, 0.32f, 0.0f}, {0.5f, 0.62f, 0.28f}, UniformMaterial()));
-  keep(Part(spine, "Head", PrimitiveType::Sphere, {0.0f, 0.82f, 0.0f}, Vec3(0.3f), SkinMaterial()));
-  keep(Part(spine, "Helmet", PrimitiveType::Sphere, {0.0f, 0.9f, 0.0f}, {0.33f, 0.18f, 0.33f}, UniformMaterial()));
+  GameObject& spine = SoldierChild(root, "Spine", {0.0f, 0.95f, 0.0f});
+  keep(SoldierPart(spine, "Torso", PrimitiveType::Box, {0.0f, 0.32f, 0.0f}, {0.5f, 0.62f, 0.28f}, SoldierUniformMaterial()));
+  keep(SoldierPart(spine, "Head", PrimitiveType::Sphere, {0.0f, 0.82f, 0.0f}, Vec3(0.3f), SoldierSkinMaterial()));
+  keep(SoldierPart(spine, "Helmet", PrimitiveType::Sphere, {0.0f, 0.9f, 0.0f}, {0.33f, 0.18f, 0.33f}, SoldierUniformMaterial()));
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& arm = Child(spine, side < 0 ? "LeftArm" : "RightArm", {0.33f * side, 0.58f, 0.0f});
-    keep(Part(arm, "Sleeve", PrimitiveType::Box, {0.0f, -0.3f, 0.0f}, {0.14f, 0.6f, 0.16f}, UniformMaterial()));
+    GameObject& arm = SoldierChild(spine, side < 0 ? "LeftArm" : "RightArm", {0.33f * side, 0.58f, 0.0f});
+    keep(SoldierPart(arm, "Sleeve", PrimitiveType::Box, {0.0f, -0.3f, 0.0f}, {0.14f, 0.6f, 0.16f}, SoldierUniformMaterial()));
   }
   return body;
 }
 
 // Parts that fall apart on death. Each rests at its slot's origin, where RagDollResetter puts it back.
-GameObject& BuildDeathDoll(GameObject& root) {
-  GameObject& doll = Child(root, "DeathDoll", Vec3(0.0f));
+GameObject& BuildSoldierDeathDoll(GameObject& root) {
+  GameObject& doll = SoldierChild(root, "DeathDoll", Vec3(0.0f));
   doll.AddComponent<DeathDollPush>();
   struct Piece {
     const char* name;
@@ -199,17 +177,17 @@ GameObject& BuildDeathDoll(GameObject& root) {
     const std::shared_ptr<Material>* material;
   };
   const Piece pieces[] = {
-      {"DollPelvis", PrimitiveType::Box, {0.0f, 0.95f, 0.0f}, {0.45f, 0.22f, 0.25f}, 12.0f, &UniformMaterial()},
-      {"DollTorso", PrimitiveType::Box, {0.0f, 1.33f, 0.0f}, {0.5f, 0.5f, 0.28f}, 20.0f, &UniformMaterial()},
-      {"DollHead", PrimitiveType::Sphere, {0.0f, 1.77f, 0.0f}, Vec3(0.3f), 5.0f, &SkinMaterial()},
-      {"DollLeftArm", PrimitiveType::Box, {-0.36f, 1.25f, 0.0f}, {0.14f, 0.6f, 0.16f}, 4.0f, &UniformMaterial()},
-      {"DollRightArm", PrimitiveType::Box, {0.36f, 1.25f, 0.0f}, {0.14f, 0.6f, 0.16f}, 4.0f, &UniformMaterial()},
-      {"DollLeftLeg", PrimitiveType::Box, {-0.12f, 0.43f, 0.0f}, {0.18f, 0.75f, 0.2f}, 9.0f, &UniformMaterial()},
-      {"DollRightLeg", PrimitiveType::Box, {0.12f, 0.43f, 0.0f}, {0.18f, 0.75f, 0.2f}, 9.0f, &UniformMaterial()},
+      {"DollPelvis", PrimitiveType::Box, {0.0f, 0.95f, 0.0f}, {0.45f, 0.22f, 0.25f}, 12.0f, &SoldierUniformMaterial()},
+      {"DollTorso", PrimitiveType::Box, {0.0f, 1.33f, 0.0f}, {0.5f, 0.5f, 0.28f}, 20.0f, &SoldierUniformMaterial()},
+      {"DollHead", PrimitiveType::Sphere, {0.0f, 1.77f, 0.0f}, Vec3(0.3f), 5.0f, &SoldierSkinMaterial()},
+      {"DollLeftArm", PrimitiveType::Box, {-0.36f, 1.25f, 0.0f}, {0.14f, 0.6f, 0.16f}, 4.0f, &SoldierUniformMaterial()},
+      {"DollRightArm", PrimitiveType::Box, {0.36f, 1.25f, 0.0f}, {0.14f, 0.6f, 0.16f}, 4.0f, &SoldierUniformMaterial()},
+      {"DollLeftLeg", PrimitiveType::Box, {-0.12f, 0.43f, 0.0f}, {0.18f, 0.75f, 0.2f}, 9.0f, &SoldierUniformMaterial()},
+      {"DollRightLeg", PrimitiveType::Box, {0.12f, 0.43f, 0.0f}, {0.18f, 0.75f, 0.2f}, 9.0f, &SoldierUniformMaterial()},
   };
   for (const Piece& piece : pieces) {
-    GameObject& slot = Child(doll, "DollSlot", piece.at);
-    GameObject& part = Child(slot, piece.name, Vec3(0.0f));
+    GameObject& slot = SoldierChild(doll, "DollSlot", piece.at);
+    GameObject& part = SoldierChild(slot, piece.name, Vec3(0.0f));
     part.GetTransform().SetLocalScale(piece.size);
     part.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(root.GetEngine(), piece.type), *piece.material);
     part.AddComponent<RigidBody>().SetMass(piece.mass);
@@ -235,45 +213,45 @@ void BuildSoldier(GameObject& root) {
   rigid.SetDrag(4.0f);
   rigid.SetUseGravity(false);
   rigid.SetConstraints(BodyConstraints::FreezeRotation | BodyConstraints::FreezePositionY);
-  CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>(kBodyRadius, kBodyHeight);
-  capsule.SetCenter({0.0f, kBodyHeight * 0.5f, 0.0f});
+  CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>(kSoldierBodyRadius, kSoldierBodyHeight);
+  capsule.SetCenter({0.0f, kSoldierBodyHeight * 0.5f, 0.0f});
   NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
   agent.speed = kRunSpeed;
   agent.angular_speed = 360.0f;
   agent.stopping_distance = 1.5f;
-  agent.radius = kBodyRadius;
-  agent.height = kBodyHeight;
+  agent.radius = kSoldierBodyRadius;
+  agent.height = kSoldierBodyHeight;
   root.AddComponent<Animator>(SoldierController());
   root.AddComponent<CullGroup>();  // cameras skip a soldier off screen as a whole
   root.AddComponent<SoldierMotion>();
 
-  std::vector<Ref<MeshRenderer>> body = BuildFigure(root);
+  std::vector<Ref<MeshRenderer>> body = BuildSoldierFigure(root);
   GameObject& right_arm = root.GetTransform().Find("Spine/RightArm")->Owner();
   // Held along the arm: it points down at rest and forward when the arm is raised to fire.
-  GameObject& gun = Child(right_arm, "Gun", {0.0f, -0.66f, 0.06f});
+  GameObject& gun = SoldierChild(right_arm, "Gun", {0.0f, -0.66f, 0.06f});
   gun.GetTransform().SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
-  Part(gun, "GunBody", PrimitiveType::Box, Vec3(0.0f), {0.08f, 0.14f, 0.55f}, GunMaterial());
+  SoldierPart(gun, "GunBody", PrimitiveType::Box, Vec3(0.0f), {0.08f, 0.14f, 0.55f}, SoldierGunMaterial());
 
   // Shots leave at shoulder height straight ahead of the body, which turns to face the player.
-  GameObject& spawner = Child(root, "GunBulletSpawner", {0.2f, 1.5f, 0.9f});
-  GameObject& muzzle = Child(spawner, "GunMuzzle", Vec3(0.0f));
+  GameObject& spawner = SoldierChild(root, "GunBulletSpawner", {0.2f, 1.5f, 0.9f});
+  GameObject& muzzle = SoldierChild(spawner, "GunMuzzle", Vec3(0.0f));
   muzzle.GetTransform().SetLocalScale(Vec3(0.18f));
-  muzzle.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Sphere), FlashMaterial());
+  muzzle.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Sphere), SoldierFlashMaterial());
   muzzle.SetActive(false);
-  GameObject& tracer = Child(spawner, "TargetLine", Vec3(0.0f));
+  GameObject& tracer = SoldierChild(spawner, "TargetLine", Vec3(0.0f));
   LineRenderer& line = tracer.AddComponent<LineRenderer>();
   line.SetPositionCount(2);
   line.SetWidth(0.03f);
   line.SetColor({1.0f, 0.9f, 0.5f, 0.8f});
   tracer.SetActive(false);
 
-  GameObject& range = Child(root, "EnemyRangeSphere", {0.0f, 1.0f, 0.0f});
+  GameObject& range = SoldierChild(root, "EnemyRangeSphere", {0.0f, 1.0f, 0.0f});
   range.SetLayer(kSenseLayer);
   range.AddComponent<SphereCollider>(kRangeRadius).SetTrigger(true);
 
-  GameObject& doll = BuildDeathDoll(root);
-  GameObject& death_effect = Child(root, "DeathEffect", {0.0f, 1.0f, 0.0f});
-  Burst(death_effect, 40, 1.2f, 2.5f, 0.5f, {0.45f, 0.42f, 0.40f, 0.9f});
+  GameObject& doll = BuildSoldierDeathDoll(root);
+  GameObject& death_effect = SoldierChild(root, "DeathEffect", {0.0f, 1.0f, 0.0f});
+  SoldierBurst(death_effect, 40, 1.2f, 2.5f, 0.5f, {0.45f, 0.42f, 0.40f, 0.9f});
   death_effect.SetActive(false);
 
   EnemyAIPre& ai = root.AddComponent<EnemyAIPre>();
@@ -281,14 +259,14 @@ void BuildSoldier(GameObject& root) {
   ai.GunMuzzle = muzzle.GetRef();
   ai.GunHit = GunHitEffectTemplate();
   ai.TargetLine = RefOf(line);
-  ai.ShootDamage = kShootDamage;
+  ai.ShootDamage = soldier::kShootDamage;
   ai.Gun = gun.GetRef();
   ai.layerMask = kShotMask;
 
   EnemyHealth& health = root.AddComponent<EnemyHealth>();
   root.AddComponent<AimTarget>();  // lock-on markers while it is out
   health.maxHealth = kMaxHealth;
-  health.LifeValue = kLifeValue;
+  health.LifeValue = soldier::kLifeValue;
   health.DeathPoints = kDeathPoints;
   health.DeathDoll = doll.GetRef();
   health.DeathEffect = death_effect.GetRef();
@@ -318,13 +296,13 @@ std::shared_ptr<const Template> SoldierTemplate() {
 }
 
 std::shared_ptr<AnimatorController> SoldierController() {
-  static const auto controller = BuildController();
+  static const auto controller = BuildSoldierController();
   return controller;
 }
 
 std::shared_ptr<const Template> GunHitEffectTemplate() {
   static const auto t = std::make_shared<const Template>(Template{"GunHit", [](GameObject& root) {
-    Burst(root, 10, kHitEffectSeconds, 3.0f, 0.08f, {1.0f, 0.85f, 0.4f, 1.0f});
+    SoldierBurst(root, 10, kSoldierHitEffectSeconds, 3.0f, 0.08f, {1.0f, 0.85f, 0.4f, 1.0f});
   }});
   return t;
 }
@@ -332,7 +310,7 @@ std::shared_ptr<const Template> GunHitEffectTemplate() {
 std::shared_ptr<const Template> SoldierHitSparkTemplate() {
   static const auto t = std::make_shared<const Template>(Template{"SoldierHitSpark", [](GameObject& root) {
     // A hot white-yellow flash of fast, short-lived sparks, big enough to read next to the robot.
-    ParticleSystem& p = Burst(root, 28, 0.3f, 7.0f, 0.35f, {1.0f, 0.95f, 0.55f, 1.0f});
+    ParticleSystem& p = SoldierBurst(root, 28, 0.3f, 7.0f, 0.35f, {1.0f, 0.95f, 0.55f, 1.0f});
     p.Settings().end_color = Vec4(1.0f, 0.45f, 0.1f, 0.0f);
     p.Settings().end_size = 0.05f;
   }});
@@ -341,7 +319,7 @@ std::shared_ptr<const Template> SoldierHitSparkTemplate() {
 
 std::shared_ptr<const Template> SoldierHitEffectTemplate() {
   static const auto t = std::make_shared<const Template>(Template{"SoldierHit", [](GameObject& root) {
-    Burst(root, 14, 0.5f, 2.0f, 0.15f, {0.75f, 0.08f, 0.05f, 1.0f});
+    SoldierBurst(root, 14, 0.5f, 2.0f, 0.15f, {0.75f, 0.08f, 0.05f, 1.0f});
   }});
   return t;
 }

@@ -1,5 +1,6 @@
 // Turrets: the tank and helicopter guns, the missile, the plain bodies and their show commands.
 #include "content/enemies/Turrets.h"
+#include "content/common/ShapeKit.h"
 
 #include <string>
 #include <vector>
@@ -30,12 +31,7 @@ namespace mc {
 namespace {
 
 std::shared_ptr<Material> TurretPaint(const char* name, const Vec4& colour, bool glow = false) {
-  auto m = std::make_shared<Material>(name, colour);
-  if (glow) {
-    m->SetColor("_EmissionColor", colour);
-    m->SetBlend(BlendMode::Additive);
-  }
-  return m;
+  return KitPaint(name, colour, glow ? KitGlow::Additive : KitGlow::None);
 }
 
 const std::shared_ptr<Material>& TurretFlashMaterial() {
@@ -43,42 +39,12 @@ const std::shared_ptr<Material>& TurretFlashMaterial() {
   return m;
 }
 
-GameObject& TurretChild(GameObject& parent, const char* name, const Vec3& position) {
-  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
-  o.SetLayer(parent.Layer());
-  o.GetTransform().SetLocalPosition(position);
-  return o;
-}
-
-GameObject& TurretShape(GameObject& parent, const char* name, PrimitiveType type, const Vec3& position,
-                        const Vec3& size, const std::shared_ptr<Material>& material) {
-  GameObject& o = TurretChild(parent, name, position);
-  o.GetTransform().SetLocalScale(size);
-  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(parent.GetEngine(), type), material);
-  return o;
-}
-
 ParticleSystem& TurretBurst(GameObject& o, int count, float lifetime, float speed, float size, const Vec4& colour) {
-  ParticleSystem& p = o.AddComponent<ParticleSystem>();
-  ParticleSettings& s = p.Settings();
-  s.duration = lifetime;
-  s.looping = false;
-  s.play_on_enable = true;
-  s.start_lifetime = lifetime;
-  s.lifetime_variation = 0.4f;
-  s.start_speed = speed;
-  s.speed_variation = 0.5f;
-  s.start_size = size;
+  ParticleSettings s = KitBurstSettings(count, lifetime, speed, size, colour);
   s.end_size = 0.2f;
-  s.start_color = colour;
   s.end_color = Vec4(0.3f, 0.3f, 0.3f, 0.0f);
-  s.rate_over_time = 0.0f;
-  s.bursts = {ParticleBurst{0.0f, count}};
-  s.max_particles = count;
-  s.shape = ParticleShape::Sphere;
   s.shape_radius = 0.2f;
-  s.simulation_space = SimulationSpace::World;
-  return p;
+  return KitParticles(o, s);
 }
 
 RigidBody& TurretBodyOf(GameObject& vehicle) {
@@ -104,14 +70,14 @@ GameObject& AttachTurretGun(GameObject& vehicle, const TurretMount& mount, bool 
   // One range volume only: the turret hears every trigger of its body, so a second would confuse its count.
   Transform* range = mount.range_path.empty() ? nullptr : vehicle.GetTransform().Find(mount.range_path);
   if (!range) {
-    GameObject& own = TurretChild(holder, "TurretRange", mount.range_centre);
+    GameObject& own = KitChild(holder, "TurretRange", mount.range_centre);
     own.SetLayer(soldier::kSenseLayer);  // meets only the player's bodies
     own.AddComponent<SphereCollider>(mount.range).SetTrigger(true);
   }
 
   Transform* muzzle_at = mount.muzzle_path.empty() ? nullptr : vehicle.GetTransform().Find(mount.muzzle_path);
-  GameObject& spawner = muzzle_at ? muzzle_at->Owner() : TurretChild(holder, "GunBulletSpawner", mount.muzzle);
-  GameObject& flash = TurretChild(spawner, "GunMuzzle", Vec3(0.0f));
+  GameObject& spawner = muzzle_at ? muzzle_at->Owner() : KitChild(holder, "GunBulletSpawner", mount.muzzle);
+  GameObject& flash = KitChild(spawner, "GunMuzzle", Vec3(0.0f));
   flash.GetTransform().SetLocalScale(Vec3(0.5f));
   flash.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(engine, PrimitiveType::Sphere), TurretFlashMaterial());
   flash.SetActive(false);
@@ -119,7 +85,7 @@ GameObject& AttachTurretGun(GameObject& vehicle, const TurretMount& mount, bool 
   ai.GunMuzzle = flash.GetRef();
   ai.layerMask = turrets::TurretShotMask();
   if (tracer) {
-    GameObject& line_object = TurretChild(spawner, "TargetLine", Vec3(0.0f));
+    GameObject& line_object = KitChild(spawner, "TargetLine", Vec3(0.0f));
     LineRenderer& line = line_object.AddComponent<LineRenderer>();
     line.SetPositionCount(2);
     line.SetWidth(0.08f);
@@ -151,10 +117,10 @@ void BuildEnemyMissile(GameObject& root) {
   static const auto shell = TurretPaint("MissileShell", {0.35f, 0.37f, 0.4f, 1.0f});
   static const auto flame = TurretPaint("MissileFlame", {1.0f, 0.55f, 0.15f, 1.0f}, true);
   // Drawn larger than its body, so a missile reads in flight at a distance.
-  GameObject& body = TurretShape(root, "MissileBody", PrimitiveType::Cylinder, Vec3(0.0f), {0.55f, 1.0f, 0.55f}, shell);
+  GameObject& body = KitShape(root, "MissileBody", PrimitiveType::Cylinder, Vec3(0.0f), {0.55f, 1.0f, 0.55f}, shell);
   body.GetTransform().SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
-  TurretShape(root, "MissileTip", PrimitiveType::Sphere, {0.0f, 0.0f, 1.0f}, Vec3(0.56f), shell);
-  GameObject& exhaust = TurretShape(root, "MissileExhaust", PrimitiveType::Sphere, {0.0f, 0.0f, -1.05f}, Vec3(0.7f), flame);
+  KitShape(root, "MissileTip", PrimitiveType::Sphere, {0.0f, 0.0f, 1.0f}, Vec3(0.56f), shell);
+  GameObject& exhaust = KitShape(root, "MissileExhaust", PrimitiveType::Sphere, {0.0f, 0.0f, -1.05f}, Vec3(0.7f), flame);
   ParticleSystem& trail = exhaust.AddComponent<ParticleSystem>();
   ParticleSettings& s = trail.Settings();
   s.looping = true;
@@ -186,13 +152,13 @@ void BuildPlainTank(GameObject& root) {
   root.SetLayer(soldier::kEnemyLayer);
   static const auto armour = TurretPaint("TankArmour", {0.33f, 0.36f, 0.24f, 1.0f});
   static const auto tracks = TurretPaint("TankTracks", {0.1f, 0.1f, 0.1f, 1.0f});
-  TurretShape(root, "Hull", PrimitiveType::Box, {0.0f, 0.9f, 0.0f}, {3.0f, 1.0f, 5.0f}, armour);
+  KitShape(root, "Hull", PrimitiveType::Box, {0.0f, 0.9f, 0.0f}, {3.0f, 1.0f, 5.0f}, armour);
   for (float side : {-1.0f, 1.0f})
-    TurretShape(root, side < 0 ? "LeftTrack" : "RightTrack", PrimitiveType::Box, {1.65f * side, 0.5f, 0.0f},
+    KitShape(root, side < 0 ? "LeftTrack" : "RightTrack", PrimitiveType::Box, {1.65f * side, 0.5f, 0.0f},
                 {0.6f, 1.0f, 5.4f}, tracks);
-  GameObject& turret = TurretShape(root, "Turret", PrimitiveType::Box, {0.0f, 1.75f, -0.3f}, {2.0f, 0.8f, 2.4f}, armour);
+  GameObject& turret = KitShape(root, "Turret", PrimitiveType::Box, {0.0f, 1.75f, -0.3f}, {2.0f, 0.8f, 2.4f}, armour);
   (void)turret;
-  GameObject& barrel = TurretShape(root, "Barrel", PrimitiveType::Cylinder, {0.0f, 1.45f, 2.1f}, {0.25f, 1.3f, 0.25f},
+  GameObject& barrel = KitShape(root, "Barrel", PrimitiveType::Cylinder, {0.0f, 1.45f, 2.1f}, {0.25f, 1.3f, 0.25f},
                                    tracks);
   barrel.GetTransform().SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
   RigidBody& body = root.AddComponent<RigidBody>();
@@ -214,16 +180,16 @@ void BuildPlainHelicopter(GameObject& root) {
   static const auto hull = TurretPaint("HelicopterHull", {0.2f, 0.24f, 0.2f, 1.0f});
   static const auto glass = TurretPaint("HelicopterGlass", {0.12f, 0.18f, 0.28f, 1.0f});
   static const auto blade = TurretPaint("HelicopterBlade", {0.08f, 0.08f, 0.08f, 1.0f});
-  TurretShape(root, "Cabin", PrimitiveType::Sphere, Vec3(0.0f), {2.4f, 2.2f, 4.0f}, hull);
-  TurretShape(root, "Canopy", PrimitiveType::Sphere, {0.0f, 0.3f, 1.2f}, {1.8f, 1.4f, 1.8f}, glass);
-  TurretShape(root, "TailBoom", PrimitiveType::Box, {0.0f, 0.3f, -3.6f}, {0.45f, 0.45f, 4.0f}, hull);
-  TurretShape(root, "TailFin", PrimitiveType::Box, {0.0f, 0.9f, -5.4f}, {0.15f, 1.3f, 0.8f}, hull);
-  TurretShape(root, "Mast", PrimitiveType::Cylinder, {0.0f, 1.3f, 0.0f}, {0.3f, 0.4f, 0.3f}, blade);
-  GameObject& rotor = TurretChild(root, "MainRotor", {0.0f, 1.6f, 0.0f});
-  TurretShape(rotor, "BladeA", PrimitiveType::Box, Vec3(0.0f), {9.0f, 0.08f, 0.4f}, blade);
-  TurretShape(rotor, "BladeB", PrimitiveType::Box, Vec3(0.0f), {0.4f, 0.08f, 9.0f}, blade);
+  KitShape(root, "Cabin", PrimitiveType::Sphere, Vec3(0.0f), {2.4f, 2.2f, 4.0f}, hull);
+  KitShape(root, "Canopy", PrimitiveType::Sphere, {0.0f, 0.3f, 1.2f}, {1.8f, 1.4f, 1.8f}, glass);
+  KitShape(root, "TailBoom", PrimitiveType::Box, {0.0f, 0.3f, -3.6f}, {0.45f, 0.45f, 4.0f}, hull);
+  KitShape(root, "TailFin", PrimitiveType::Box, {0.0f, 0.9f, -5.4f}, {0.15f, 1.3f, 0.8f}, hull);
+  KitShape(root, "Mast", PrimitiveType::Cylinder, {0.0f, 1.3f, 0.0f}, {0.3f, 0.4f, 0.3f}, blade);
+  GameObject& rotor = KitChild(root, "MainRotor", {0.0f, 1.6f, 0.0f});
+  KitShape(rotor, "BladeA", PrimitiveType::Box, Vec3(0.0f), {9.0f, 0.08f, 0.4f}, blade);
+  KitShape(rotor, "BladeB", PrimitiveType::Box, Vec3(0.0f), {0.4f, 0.08f, 9.0f}, blade);
   for (float side : {-1.0f, 1.0f})
-    TurretShape(root, side < 0 ? "LeftSkid" : "RightSkid", PrimitiveType::Box, {0.9f * side, -1.3f, 0.0f},
+    KitShape(root, side < 0 ? "LeftSkid" : "RightSkid", PrimitiveType::Box, {0.9f * side, -1.3f, 0.0f},
                 {0.12f, 0.12f, 3.2f}, blade);
   RigidBody& body = root.AddComponent<RigidBody>();
   body.SetKinematic(true);

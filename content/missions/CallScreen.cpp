@@ -1,5 +1,6 @@
 // Builds the phone-call content of the gameplay scene.
 #include "content/missions/CallScreen.h"
+#include "content/common/HudKit.h"
 
 #include <memory>
 #include <string>
@@ -50,40 +51,16 @@ constexpr int kCallPictureHeight = 360;
 constexpr float kFilmingDepth = -5.0f;  // under the player's camera until the call screen covers the view
 
 GameObject& CallUi(Scene& scene, const char* name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-  GameObject& o = scene.CreateObject(name, &parent.GetTransform());
-  RectTransform& rect = o.AddComponent<RectTransform>();
-  rect.SetAnchors(anchor, anchor);
-  rect.SetPivot(anchor);
-  rect.SetAnchoredPosition(position);
-  rect.SetSizeDelta(size);
-  return o;
+  return HudBox(scene, parent, name, anchor, position, size);
 }
 
-GameObject& CallLayer(Scene& scene, const char* name, GameObject& parent) {
-  GameObject& o = scene.CreateObject(name, &parent.GetTransform());
-  o.AddComponent<RectTransform>().Stretch();
-  return o;
-}
+GameObject& CallLayer(Scene& scene, const char* name, GameObject& parent) { return HudFill(scene, parent, name); }
 
-Image& CallPaint(GameObject& o, Vec4 colour, bool takes_touches = true) {
-  Image& image = o.AddComponent<Image>();
-  image.SetColor(colour);
-  image.SetRaycastTarget(takes_touches);
-  return image;
-}
+Image& CallPaint(GameObject& o, Vec4 colour, bool takes_touches = true) { return HudPaint(o, colour, takes_touches); }
 
 Text& CallText(Scene& scene, const char* name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
                const std::string& text, float font_size, Vec4 colour = kCallWhite) {
-  GameObject& o = CallUi(scene, name, parent, anchor, position, size);
-  Text& t = o.AddComponent<Text>();
-  t.SetText(text);
-  t.SetFontSize(font_size);
-  t.SetAlignment(TextAnchor::MiddleCenter);
-  t.SetBold(true);
-  t.SetColor(colour);
-  t.SetWrap(true);
-  t.SetRaycastTarget(false);
-  return t;
+  return HudText(CallUi(scene, name, parent, anchor, position, size), text, font_size, {.colour = colour});
 }
 
 // A button with its caption and desktop key; a null target leaves the click for other wiring.

@@ -1,6 +1,8 @@
 // Builds the quest chain of the gameplay scene: the records, where each quest happens, the figures, the
 // marker, the dropped items, the delivery agent and its conversation, the enemy pool and the cutscenes.
 #include "content/missions/QuestChain.h"
+#include "content/common/HudKit.h"
+#include "content/common/ShapeKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,20 +65,15 @@ constexpr Vec4 kChainItemGlow{0.3f, 0.95f, 1.0f, 1.0f};
 constexpr Vec4 kChainDeliveryGreen{0.35f, 1.0f, 0.45f, 1.0f};
 
 std::shared_ptr<Material> ChainPaint(const std::string& name, const Vec4& colour, bool glow = false) {
-  auto m = std::make_shared<Material>(name, colour);
-  if (glow) m->SetColor("_EmissionColor", colour);
-  return m;
+  return KitPaint(name, colour, glow ? KitGlow::Emission : KitGlow::None);
 }
 
 Vec4 ChainColour(const float (&c)[3]) { return {c[0], c[1], c[2], 1.0f}; }
 
-GameObject& ChainPart(Scene& scene, GameObject& parent, const char* name, PrimitiveType type, const Vec3& local,
-                      const Vec3& size, const std::shared_ptr<Material>& material) {
-  GameObject& o = scene.CreateObject(name, &parent.GetTransform());
-  o.GetTransform().SetLocalPosition(local);
-  o.GetTransform().SetLocalScale(size);
-  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(scene.GetEngine(), type), material);
-  return o;
+// Quest props stay on the default layer, not on their holder's.
+GameObject& ChainPart(GameObject& parent, const char* name, PrimitiveType type, const Vec3& local, const Vec3& size,
+                      const std::shared_ptr<Material>& material) {
+  return KitShape(parent, name, type, local, size, material, false);
 }
 
 // A translucent beam with rising sparks, seen down the street.
@@ -84,7 +81,7 @@ GameObject& ChainBeam(Scene& scene, GameObject& parent, const char* name, const 
   GameObject& marker = scene.CreateObject(name, &parent.GetTransform());
   auto paint = std::make_shared<Material>(std::string(name) + "Beam", Vec4(colour.r, colour.g, colour.b, 0.3f));
   paint->SetBlend(BlendMode::Transparent);
-  ChainPart(scene, marker, "Beam", PrimitiveType::Cylinder, {0.0f, base + 10.0f, 0.0f}, {1.6f, 10.0f, 1.6f}, paint);
+  ChainPart(marker, "Beam", PrimitiveType::Cylinder, {0.0f, base + 10.0f, 0.0f}, {1.6f, 10.0f, 1.6f}, paint);
   GameObject& sparks = scene.CreateObject("Sparks", &marker.GetTransform());
   sparks.GetTransform().SetLocalPosition({0.0f, base + 0.3f, 0.0f});
   sparks.GetTransform().SetLocalRotation(Euler(-90.0f, 0.0f, 0.0f));
@@ -186,32 +183,32 @@ std::vector<Ref<GameObject>> AddQuestAgentFigures(Scene& scene, GameObject& pare
     const auto skin = ChainPaint("AgentSkin" + look.name, ChainColour(look.head));
     const auto accent = ChainPaint("AgentAccent" + look.name, ChainColour(look.accent), true);
     for (float x : {-0.18f, 0.18f})
-      ChainPart(scene, figure, "AgentLeg", PrimitiveType::Box, {x, 0.45f, 0.0f}, {0.22f, 0.9f, 0.26f},
+      ChainPart(figure, "AgentLeg", PrimitiveType::Box, {x, 0.45f, 0.0f}, {0.22f, 0.9f, 0.26f},
                 ChainPaint("AgentLegs", {0.15f, 0.15f, 0.2f, 1.0f}));
-    ChainPart(scene, figure, "AgentTorso", PrimitiveType::Capsule, {0.0f, 1.25f, 0.0f}, {0.62f, 0.45f, 0.4f}, body);
-    ChainPart(scene, figure, "AgentBadge", PrimitiveType::Box, {0.16f, 1.45f, 0.2f}, {0.12f, 0.12f, 0.04f}, accent);
+    ChainPart(figure, "AgentTorso", PrimitiveType::Capsule, {0.0f, 1.25f, 0.0f}, {0.62f, 0.45f, 0.4f}, body);
+    ChainPart(figure, "AgentBadge", PrimitiveType::Box, {0.16f, 1.45f, 0.2f}, {0.12f, 0.12f, 0.04f}, accent);
     GameObject& head = scene.CreateObject("Head", &figure.GetTransform());
     head.GetTransform().SetLocalPosition({0.0f, 1.78f, 0.0f});
-    ChainPart(scene, head, "AgentHead", PrimitiveType::Sphere, {0.0f, 0.1f, 0.0f}, {0.34f, 0.38f, 0.34f}, skin);
+    ChainPart(head, "AgentHead", PrimitiveType::Sphere, {0.0f, 0.1f, 0.0f}, {0.34f, 0.38f, 0.34f}, skin);
     // Each agent wears something of its own: a cap, a visor or a crest in its accent colour.
     switch (i % 3) {
       case 0:
-        ChainPart(scene, head, "AgentCap", PrimitiveType::Cylinder, {0.0f, 0.3f, 0.0f}, {0.36f, 0.06f, 0.36f},
+        ChainPart(head, "AgentCap", PrimitiveType::Cylinder, {0.0f, 0.3f, 0.0f}, {0.36f, 0.06f, 0.36f},
                   accent);
         break;
       case 1:
-        ChainPart(scene, head, "AgentVisor", PrimitiveType::Box, {0.0f, 0.14f, 0.15f}, {0.3f, 0.08f, 0.08f}, accent);
+        ChainPart(head, "AgentVisor", PrimitiveType::Box, {0.0f, 0.14f, 0.15f}, {0.3f, 0.08f, 0.08f}, accent);
         break;
       default:
-        ChainPart(scene, head, "AgentCrest", PrimitiveType::Box, {0.0f, 0.32f, 0.0f}, {0.06f, 0.12f, 0.3f}, accent);
+        ChainPart(head, "AgentCrest", PrimitiveType::Box, {0.0f, 0.32f, 0.0f}, {0.06f, 0.12f, 0.3f}, accent);
         break;
     }
     for (const char* side : {"LeftArm", "RightArm"}) {
       const float x = side[0] == 'L' ? -0.4f : 0.4f;
       GameObject& arm = scene.CreateObject(side, &figure.GetTransform());
       arm.GetTransform().SetLocalPosition({x, 1.55f, 0.0f});
-      ChainPart(scene, arm, "AgentArm", PrimitiveType::Box, {0.0f, -0.32f, 0.0f}, {0.14f, 0.64f, 0.14f}, body);
-      ChainPart(scene, arm, "AgentHand", PrimitiveType::Sphere, {0.0f, -0.66f, 0.0f}, {0.13f, 0.13f, 0.13f}, skin);
+      ChainPart(arm, "AgentArm", PrimitiveType::Box, {0.0f, -0.32f, 0.0f}, {0.14f, 0.64f, 0.14f}, body);
+      ChainPart(arm, "AgentHand", PrimitiveType::Sphere, {0.0f, -0.66f, 0.0f}, {0.13f, 0.13f, 0.13f}, skin);
     }
     figure.AddComponent<Animator>(QuestAgentController());
     figure.SetActive(false);
@@ -286,7 +283,7 @@ GameObject& ChainMarker(Scene& scene, GameManager& gm) {
   volume.SetCenter({0.0f, kChainMarkerRadius * 0.6f, 0.0f});
   volume.SetTrigger(true);
   marker.AddComponent<QuestPlayer>();
-  ChainPart(scene, marker, "QuestMarkerRing", PrimitiveType::Cylinder, {0.0f, 0.05f, 0.0f},
+  ChainPart(marker, "QuestMarkerRing", PrimitiveType::Cylinder, {0.0f, 0.05f, 0.0f},
             {kChainMarkerRadius * 2.0f, 0.05f, kChainMarkerRadius * 2.0f}, ChainPaint("QuestMarkerRing", kChainGold, true));
   ChainBeam(scene, marker, "QuestMarkerBeam", kChainGold, 0.0f);
   AddMapIcon(scene, marker, "QuestMarkerIcon", kChainGold, 16.0f);
@@ -327,19 +324,7 @@ std::shared_ptr<const Template> ChainItemTemplate(const std::string& name, const
 
 Text& ChainText(Scene& scene, GameObject& parent, const char* name, const std::string& text, float size,
                 Vec2 anchor, Vec2 position, Vec2 box) {
-  GameObject& o = scene.CreateObject(name, &parent.GetTransform());
-  RectTransform& rect = o.AddComponent<RectTransform>();
-  rect.SetAnchors(anchor, anchor);
-  rect.SetPivot(anchor);
-  rect.SetAnchoredPosition(position);
-  rect.SetSizeDelta(box);
-  Text& t = o.AddComponent<Text>();
-  t.SetText(text);
-  t.SetFontSize(size);
-  t.SetBold(true);
-  t.SetAlignment(TextAnchor::MiddleCenter);
-  t.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
-  return t;
+  return HudText(HudBox(scene, parent, name, anchor, position, box), text, size, {.takes_touches = true});
 }
 
 GameObject& ChainDeliveryAgent(Scene& scene, GameManager& gm) {
@@ -366,22 +351,12 @@ GameObject& ChainDeliveryAgent(Scene& scene, GameManager& gm) {
   camera.SetFarClipPlane(600.0f);
   GameObject& dialog = BuildCanvas(scene, "QuestEndingDialog");
   dialog.GetComponent<Canvas>()->SetSortOrder(40);
-  GameObject& panel = scene.CreateObject("QuestEndingPanel", &dialog.GetTransform());
-  RectTransform& panel_rect = panel.AddComponent<RectTransform>();
-  panel_rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-  panel_rect.SetPivot({0.5f, 0.0f});
-  panel_rect.SetAnchoredPosition({0.0f, 30.0f});
-  panel_rect.SetSizeDelta({900.0f, 200.0f});
-  panel.AddComponent<Image>().SetColor({0.05f, 0.07f, 0.12f, 0.96f});
+  GameObject& panel = HudBox(scene, dialog, "QuestEndingPanel", {0.5f, 0.0f}, {0.0f, 30.0f}, {900.0f, 200.0f});
+  HudPaint(panel, {0.05f, 0.07f, 0.12f, 0.96f});
   ending.FinalDialogueText =
       RefOf(ChainText(scene, panel, "FinalDialogueText", "", 28.0f, {0.5f, 1.0f}, {0.0f, -16.0f}, {860.0f, 100.0f}));
-  GameObject& button_object = scene.CreateObject("EndQuestButton", &panel.GetTransform());
-  RectTransform& button_rect = button_object.AddComponent<RectTransform>();
-  button_rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-  button_rect.SetPivot({0.5f, 0.0f});
-  button_rect.SetAnchoredPosition({0.0f, 18.0f});
-  button_rect.SetSizeDelta({240.0f, 60.0f});
-  button_object.AddComponent<Image>().SetColor({0.95f, 0.55f, 0.15f, 1.0f});
+  GameObject& button_object = HudBox(scene, panel, "EndQuestButton", {0.5f, 0.0f}, {0.0f, 18.0f}, {240.0f, 60.0f});
+  HudPaint(button_object, {0.95f, 0.55f, 0.15f, 1.0f});
   button_object.AddComponent<Button>().AddListener(&ending, &QuestEnding::EndQuest);
   button_object.AddComponent<HudShortcut>().buttonName = "EndQuest";
   ChainText(scene, button_object, "EndQuestButtonLabel", "HAND OVER", 26.0f, {0.5f, 0.5f}, {0.0f, 0.0f},

@@ -1,5 +1,6 @@
 // Builds the quest HUD and its two small effects: a flash that hides itself and the winning burst.
 #include "content/missions/QuestHud.h"
+#include "content/common/HudKit.h"
 
 #include <string>
 
@@ -62,35 +63,16 @@ class QuestWinningBurst : public Component {
 
 GameObject& QuestHudObject(Scene& scene, const char* name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
                            bool shown = true) {
-  GameObject& o = scene.CreateObject(name, &parent.GetTransform());
-  RectTransform& rect = o.AddComponent<RectTransform>();
-  rect.SetAnchors(anchor, anchor);
-  rect.SetPivot(anchor);
-  rect.SetAnchoredPosition(position);
-  rect.SetSizeDelta(size);
+  GameObject& o = HudBox(scene, parent, name, anchor, position, size);
   if (!shown) o.SetActive(false);
   return o;
 }
 
-Image& QuestHudPanel(GameObject& o, Vec4 colour) {
-  Image& image = o.AddComponent<Image>();
-  image.SetColor(colour);
-  image.SetRaycastTarget(false);
-  return image;
-}
+Image& QuestHudPanel(GameObject& o, Vec4 colour) { return HudPaint(o, colour, false); }
 
 Text& QuestHudText(Scene& scene, const char* name, GameObject& parent, const std::string& text, float size,
                    Vec4 colour = kQuestHudWhite, TextAnchor alignment = TextAnchor::MiddleCenter) {
-  GameObject& o = scene.CreateObject(name, &parent.GetTransform());
-  o.AddComponent<RectTransform>().Stretch();
-  Text& t = o.AddComponent<Text>();
-  t.SetText(text);
-  t.SetFontSize(size);
-  t.SetAlignment(alignment);
-  t.SetBold(true);
-  t.SetColor(colour);
-  t.SetRaycastTarget(false);
-  return t;
+  return HudText(HudFill(scene, parent, name), text, size, {.colour = colour, .alignment = alignment});
 }
 
 void QuestHudInstruction(Scene& scene, GameManager& gm, GameObject& ui) {

@@ -20,7 +20,7 @@ struct QuestStory {
   std::string startInstruction;  // on accepting
   std::string startText;         // with the marker
   std::string reachMessage;      // when the fight starts
-  std::string collectibleMessage, returnMessage, itemName, endMessage;  // collect quests
+  std::string collectibleMessage{}, returnMessage{}, itemName{}, endMessage{};  // collect quests only
   std::string videoText;
   bool agentCutScene = false;
   bool enemiesCutScene = false;

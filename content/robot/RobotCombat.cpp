@@ -60,9 +60,9 @@ using B = HumanBone;
 using Clip = std::shared_ptr<AnimationClip>;
 using Controller = CharacterCombatController;
 
-constexpr float kHip = RobotProportions::kHipHeight;
+constexpr float kCombatHip = RobotProportions::kHipHeight;
 
-AnimationCurve C(float value) { return AnimationCurve::Constant(value); }
+AnimationCurve CombatConst(float value) { return AnimationCurve::Constant(value); }
 
 // ---------------------------------------------------------------------------------------------------------
 // Poses. Angles follow RobotPoses.h: on hanging limbs negative X swings forward; outward is negative Z for
@@ -82,17 +82,17 @@ Side Other(Side s) { return -s; }
 
 // One fist up in front of the chin.
 void GuardArm(AnimationClip& c, Side s) {
-  Rotate(c, UpperArm(s), C(-40.0f), {}, C(12.0f * s));
-  Rotate(c, LowerArm(s), C(-100.0f));
+  Rotate(c, UpperArm(s), CombatConst(-40.0f), {}, CombatConst(12.0f * s));
+  Rotate(c, LowerArm(s), CombatConst(-100.0f));
 }
 
 // Knees soft, the left foot a little ahead: the fighting stance both arms and legs return to.
 void StanceLegs(AnimationClip& c) {
-  Raise(c, B::Hips, C(kHip - 0.1f));
-  Rotate(c, B::LeftUpperLeg, C(-16.0f), {}, C(-5.0f));
-  Rotate(c, B::RightUpperLeg, C(6.0f), {}, C(5.0f));
-  Rotate(c, B::LeftLowerLeg, C(22.0f));
-  Rotate(c, B::RightLowerLeg, C(16.0f));
+  Raise(c, B::Hips, CombatConst(kCombatHip - 0.1f));
+  Rotate(c, B::LeftUpperLeg, CombatConst(-16.0f), {}, CombatConst(-5.0f));
+  Rotate(c, B::RightUpperLeg, CombatConst(6.0f), {}, CombatConst(5.0f));
+  Rotate(c, B::LeftLowerLeg, CombatConst(22.0f));
+  Rotate(c, B::RightLowerLeg, CombatConst(16.0f));
 }
 
 Clip Guard(const char* name) {
@@ -128,7 +128,7 @@ Clip Uppercut(const char* name, Side s, float length) {
   StanceLegs(*c);
   GuardArm(*c, Other(s));
   Rotate(*c, UpperArm(s), Keys({{0.0f, -40.0f}, {0.2f, -10.0f}, {0.45f, -130.0f}, {0.65f, -115.0f}, {1.0f, -40.0f}}),
-         {}, C(10.0f * s));
+         {}, CombatConst(10.0f * s));
   Rotate(*c, LowerArm(s), Keys({{0.0f, -100.0f}, {0.2f, -80.0f}, {0.45f, -60.0f}, {1.0f, -100.0f}}));
   Rotate(*c, B::Chest, {}, Keys({{0.0f, 0.0f}, {0.45f, -25.0f * s}, {1.0f, 0.0f}}));
   Rotate(*c, B::Spine, Keys({{0.0f, 7.0f}, {0.2f, 16.0f}, {0.45f, -6.0f}, {1.0f, 7.0f}}));
@@ -140,12 +140,12 @@ Clip Uppercut(const char* name, Side s, float length) {
 Clip KickClip(const char* name, Side s, float length, float lift, float out) {
   Clip c = AnimationClip::Create(name, length, false);
   c->SetRootVelocity({0.0f, 0.0f, 0.6f});
-  Raise(*c, B::Hips, C(kHip - 0.06f));
+  Raise(*c, B::Hips, CombatConst(kCombatHip - 0.06f));
   Rotate(*c, UpperLeg(s), Keys({{0.0f, -8.0f}, {0.25f, -lift * 0.75f}, {0.45f, -lift}, {0.7f, -lift * 0.45f}, {1.0f, -8.0f}}),
          {}, Keys({{0.0f, 4.0f * s}, {0.3f, out * 0.7f * s}, {0.45f, out * s}, {0.75f, out * 0.4f * s}, {1.0f, 4.0f * s}}));
   Rotate(*c, LowerLeg(s), Keys({{0.0f, 18.0f}, {0.25f, 100.0f}, {0.45f, 5.0f}, {0.7f, 65.0f}, {1.0f, 18.0f}}));
   Rotate(*c, Foot(s), Keys({{0.0f, 0.0f}, {0.45f, 25.0f}, {1.0f, 0.0f}}));
-  Rotate(*c, UpperLeg(Other(s)), C(-4.0f), {}, C(-6.0f * s));
+  Rotate(*c, UpperLeg(Other(s)), CombatConst(-4.0f), {}, CombatConst(-6.0f * s));
   Rotate(*c, LowerLeg(Other(s)), Keys({{0.0f, 16.0f}, {0.45f, 24.0f}, {1.0f, 16.0f}}));
   // Leaning back (and away for a round kick) balances the leg.
   Rotate(*c, B::Spine, Keys({{0.0f, 6.0f}, {0.45f, -12.0f}, {1.0f, 6.0f}}), {},
@@ -158,12 +158,12 @@ Clip KickClip(const char* name, Side s, float length, float lift, float out) {
 // Both fists raised overhead, then slammed down into a crouch.
 Clip GroundSmashClip() {
   Clip c = AnimationClip::Create("RobotGroundSmash", 1.6f, false);
-  Raise(*c, B::Hips, Keys({{0.0f, kHip}, {0.35f, kHip + 0.05f}, {0.5f, kHip - 0.55f}, {0.75f, kHip - 0.5f}, {1.0f, kHip}}));
+  Raise(*c, B::Hips, Keys({{0.0f, kCombatHip}, {0.35f, kCombatHip + 0.05f}, {0.5f, kCombatHip - 0.55f}, {0.75f, kCombatHip - 0.5f}, {1.0f, kCombatHip}}));
   for (Side s : {kLeft, kRight}) {
     Rotate(*c, UpperArm(s), Keys({{0.0f, 0.0f}, {0.35f, -170.0f}, {0.5f, -60.0f}, {0.75f, -55.0f}, {1.0f, 0.0f}}), {},
-           C(10.0f * s));
+           CombatConst(10.0f * s));
     Rotate(*c, LowerArm(s), Keys({{0.0f, -10.0f}, {0.35f, -40.0f}, {0.5f, -5.0f}, {1.0f, -10.0f}}));
-    Rotate(*c, UpperLeg(s), Keys({{0.0f, 0.0f}, {0.5f, -55.0f}, {0.75f, -50.0f}, {1.0f, 0.0f}}), {}, C(8.0f * s));
+    Rotate(*c, UpperLeg(s), Keys({{0.0f, 0.0f}, {0.5f, -55.0f}, {0.75f, -50.0f}, {1.0f, 0.0f}}), {}, CombatConst(8.0f * s));
     Rotate(*c, LowerLeg(s), Keys({{0.0f, 0.0f}, {0.5f, 95.0f}, {0.75f, 90.0f}, {1.0f, 0.0f}}));
   }
   Rotate(*c, B::Spine, Keys({{0.0f, 0.0f}, {0.35f, -12.0f}, {0.5f, 35.0f}, {0.75f, 30.0f}, {1.0f, 0.0f}}));
@@ -188,8 +188,8 @@ Clip SwordGuard() {
   Clip c = AnimationClip::Create("RobotSwordGuard", 0.8f);
   StanceLegs(*c);
   GuardArm(*c, kLeft);
-  Rotate(*c, B::RightUpperArm, Swing(2.0f, 0.0f, -30.0f), {}, C(18.0f));
-  Rotate(*c, B::RightLowerArm, C(-55.0f));
+  Rotate(*c, B::RightUpperArm, Swing(2.0f, 0.0f, -30.0f), {}, CombatConst(18.0f));
+  Rotate(*c, B::RightLowerArm, CombatConst(-55.0f));
   Rotate(*c, B::Spine, Swing(1.5f, 0.0f, 6.0f));
   return c;
 }
@@ -213,7 +213,7 @@ Clip SwordChop() {
   c->SetRootVelocity({0.0f, 0.0f, 1.0f});
   StanceLegs(*c);
   GuardArm(*c, kLeft);
-  Rotate(*c, B::RightUpperArm, Keys({{0.0f, -30.0f}, {0.35f, -170.0f}, {0.55f, -60.0f}, {1.0f, -30.0f}}), {}, C(12.0f));
+  Rotate(*c, B::RightUpperArm, Keys({{0.0f, -30.0f}, {0.35f, -170.0f}, {0.55f, -60.0f}, {1.0f, -30.0f}}), {}, CombatConst(12.0f));
   Rotate(*c, B::RightLowerArm, Keys({{0.0f, -55.0f}, {0.35f, -30.0f}, {0.55f, -5.0f}, {1.0f, -55.0f}}));
   Rotate(*c, B::Spine, Keys({{0.0f, 6.0f}, {0.35f, -8.0f}, {0.55f, 22.0f}, {1.0f, 6.0f}}));
   return c;
@@ -235,9 +235,9 @@ class StrikeCleanup : public StateMachineBehaviour {
   Action action_;
 };
 
-template <class C>
-bool Shown(const Ref<C>& volume) {
-  const C* c = volume.Get();
+template <class CombatConst>
+bool Shown(const Ref<CombatConst>& volume) {
+  const CombatConst* c = volume.Get();
   return c && c->Owner().ActiveSelf();
 }
 

@@ -20,12 +20,12 @@ namespace {
 
 using P = RobotProportions;
 
-struct Palette {
+struct FigurePalette {
   std::shared_ptr<Material> armour, accent, joint, glow;
 };
 
-Palette MakePalette() {
-  Palette p;
+FigurePalette MakeFigurePalette() {
+  FigurePalette p;
   p.armour = std::make_shared<Material>("RobotArmour", Vec4(0.55f, 0.60f, 0.68f, 1.0f));
   p.accent = std::make_shared<Material>("RobotAccent", Vec4(0.82f, 0.18f, 0.14f, 1.0f));
   p.joint = std::make_shared<Material>("RobotJoint", Vec4(0.17f, 0.19f, 0.23f, 1.0f));
@@ -68,7 +68,7 @@ class FigureBuilder {
 };
 
 // One arm; side is -1 for the left, +1 for the right.
-void BuildArm(FigureBuilder& b, const Palette& p, Transform& chest, float side) {
+void FigureBuildArm(FigureBuilder& b, const FigurePalette& p, Transform& chest, float side) {
   const bool left = side < 0.0f;
   Transform& shoulder = b.Bone(left ? HumanBone::LeftShoulder : HumanBone::RightShoulder, chest,
                                {side * P::kShoulderSpread, P::kShoulderHeight, 0.0f});
@@ -91,7 +91,7 @@ void BuildArm(FigureBuilder& b, const Palette& p, Transform& chest, float side) 
 }
 
 // One leg; side is -1 for the left, +1 for the right.
-void BuildLeg(FigureBuilder& b, const Palette& p, Transform& hips, float side) {
+void FigureBuildLeg(FigureBuilder& b, const FigurePalette& p, Transform& hips, float side) {
   const bool left = side < 0.0f;
   Transform& upper = b.Bone(left ? HumanBone::LeftUpperLeg : HumanBone::RightUpperLeg, hips,
                             {side * P::kHipSpread, -P::kUpperLegDrop, 0.0f});
@@ -111,7 +111,7 @@ void BuildLeg(FigureBuilder& b, const Palette& p, Transform& hips, float side) {
 }  // namespace
 
 void BuildRobotFigure(Scene& scene, GameObject& root) {
-  const Palette p = MakePalette();
+  const FigurePalette p = MakeFigurePalette();
   FigureBuilder b(scene);
 
   Transform& hips = b.Bone(HumanBone::Hips, root.GetTransform(), {0.0f, P::kHipHeight, 0.0f});
@@ -135,10 +135,10 @@ void BuildRobotFigure(Scene& scene, GameObject& root) {
   b.Shape(head, "Visor", PrimitiveType::Box, {0.0f, 0.34f, 0.35f}, {0.56f, 0.12f, 0.04f}, p.glow);
   b.Shape(head, "Crest", PrimitiveType::Box, {0.0f, 0.6f, -0.02f}, {0.1f, 0.08f, 0.6f}, p.accent);
 
-  BuildArm(b, p, chest, -1.0f);
-  BuildArm(b, p, chest, 1.0f);
-  BuildLeg(b, p, hips, -1.0f);
-  BuildLeg(b, p, hips, 1.0f);
+  FigureBuildArm(b, p, chest, -1.0f);
+  FigureBuildArm(b, p, chest, 1.0f);
+  FigureBuildLeg(b, p, hips, -1.0f);
+  FigureBuildLeg(b, p, hips, 1.0f);
 }
 
 }  // namespace mc

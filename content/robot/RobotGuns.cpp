@@ -1,6 +1,7 @@
 // The player robot's guns: their models and tuning, the shared pools and their effects, the shooter
 // ability and the aim and reload states.
 #include "content/robot/RobotGuns.h"
+#include "content/common/ShapeKit.h"
 
 #include <memory>
 #include <string>
@@ -67,43 +68,25 @@ std::shared_ptr<Material> GunsGlow(const char* name, Vec4 colour, bool transpare
   return m;
 }
 
-void GunsMesh(GameObject& o, PrimitiveType type, const std::shared_ptr<Material>& material) {
-  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(o.GetEngine(), type), material);
-}
-
 GameObject& GunsPart(GameObject& parent, const char* name, Vec3 local, Vec3 scale, PrimitiveType type,
                      const std::shared_ptr<Material>& material) {
-  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
-  o.SetLayer(parent.Layer());
-  o.GetTransform().SetLocalPosition(local);
-  o.GetTransform().SetLocalScale(scale);
-  GunsMesh(o, type, material);
-  return o;
+  return KitShape(parent, name, type, local, scale, material);
 }
 
 ParticleSystem& GunsBurst(GameObject& o, Vec4 colour, int count, float speed, float size, float lifetime,
                           ParticleShape shape, float angle) {
-  ParticleSystem& particles = o.AddComponent<ParticleSystem>();
-  ParticleSettings& s = particles.Settings();
+  ParticleSettings s = KitBurstSettings(count, lifetime, speed, size, colour);
   s.duration = 0.3f;
-  s.looping = false;
-  s.play_on_enable = true;
-  s.start_lifetime = lifetime;
   s.lifetime_variation = 0.3f;
-  s.start_speed = speed;
   s.speed_variation = 0.4f;
-  s.start_size = size;
   s.size_variation = 0.3f;
-  s.start_color = colour;
   s.end_color = Vec4(colour.r, colour.g * 0.5f, colour.b * 0.3f, 0.0f);
   s.end_size = 1.6f;
-  s.rate_over_time = 0.0f;
-  s.bursts = {ParticleBurst{0.0f, count}};
+  s.max_particles = ParticleSettings{}.max_particles;
   s.shape = shape;
   s.shape_radius = 0.3f;
   s.shape_angle = angle;
-  s.simulation_space = SimulationSpace::World;
-  return particles;
+  return KitParticles(o, s);
 }
 
 // ---------------------------------------------------------------------------------------------------------

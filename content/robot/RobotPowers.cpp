@@ -1,5 +1,6 @@
 // The player robot's powers: abilities, effects, animation states, the tornado body and the HUD buttons.
 #include "content/robot/RobotPowers.h"
+#include "content/common/ShapeKit.h"
 
 #include <memory>
 #include <string>
@@ -143,46 +144,23 @@ std::shared_ptr<Material> PowersGlow(const std::string& name, Vec4 colour, bool 
   return m;
 }
 
-GameObject& PowersChild(GameObject& parent, const std::string& name, Vec3 local) {
-  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
-  o.SetLayer(parent.Layer());
-  o.GetTransform().SetLocalPosition(local);
-  return o;
-}
-
-void PowersMesh(GameObject& o, PrimitiveType type, const std::shared_ptr<Material>& material) {
-  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(o.GetEngine(), type), material);
-}
-
 ParticleSystem& PowersParticles(GameObject& o, Vec4 colour, int count, float speed, float size, float lifetime,
                                 ParticleShape shape, float radius) {
-  ParticleSystem& particles = o.AddComponent<ParticleSystem>();
-  ParticleSettings& s = particles.Settings();
+  ParticleSettings s = KitBurstSettings(count, lifetime, speed, size, colour);
   s.duration = 1.0f;
-  s.looping = false;
-  s.play_on_enable = true;
-  s.start_lifetime = lifetime;
-  s.lifetime_variation = 0.4f;
-  s.start_speed = speed;
-  s.speed_variation = 0.5f;
-  s.start_size = size;
   s.size_variation = 0.4f;
-  s.start_color = colour;
-  s.end_color = Vec4(colour.r, colour.g, colour.b, 0.0f);
   s.end_size = 1.5f;
-  s.rate_over_time = 0.0f;
-  s.bursts = {ParticleBurst{0.0f, count}};
+  s.max_particles = ParticleSettings{}.max_particles;  // some powers keep emitting after the burst
   s.shape = shape;
   s.shape_radius = radius;
   s.shape_angle = 80.0f;
-  s.simulation_space = SimulationSpace::World;
-  return particles;
+  return KitParticles(o, s);
 }
 
 // A burst of particles with a sound, hidden until the power shows it.
 GameObject& PowerEffect(GameObject& robot, const char* name, Vec3 local, Vec4 colour, int count, float speed,
                         float size, float radius, AudioClipPtr sound) {
-  GameObject& o = PowersChild(robot, name, local);
+  GameObject& o = KitChild(robot, name, local);
   PowersParticles(o, colour, count, speed, size, 1.0f, ParticleShape::Sphere, radius);
   if (sound) {
     AudioSource& source = o.AddComponent<AudioSource>();
@@ -202,26 +180,26 @@ GameObject& ThunderEffect(GameObject& robot) {
   for (int i = 0; i < kBolts; ++i) {
     const float a = 6.2831853f * static_cast<float>(i) / kBolts;
     const float r = 6.0f + 5.0f * static_cast<float>(i % 3);
-    GameObject& column = PowersChild(o, "ThunderBolt" + std::to_string(i), {r * std::sin(a), 14.0f, r * std::cos(a)});
+    GameObject& column = KitChild(o, "ThunderBolt" + std::to_string(i), {r * std::sin(a), 14.0f, r * std::cos(a)});
     column.GetTransform().SetLocalScale({0.5f, 30.0f, 0.5f});
-    PowersMesh(column, PrimitiveType::Box, bolt);
+    KitMesh(column, PrimitiveType::Box, bolt);
   }
   return o;
 }
 
 // The tornado form's body: a funnel of translucent rings, widest at the top, with dust at its foot.
 GameObject& TornadoBody(GameObject& robot) {
-  GameObject& o = PowersChild(robot, kTornadoBody, Vec3(0.0f));
+  GameObject& o = KitChild(robot, kTornadoBody, Vec3(0.0f));
   auto wind = PowersGlow("TornadoWind", {0.75f, 0.78f, 0.82f, 0.55f}, true);
   constexpr int kRings = 6;
   for (int i = 0; i < kRings; ++i) {
     const float w = 1.2f + 0.7f * static_cast<float>(i);
-    GameObject& ring = PowersChild(o, "TornadoRing" + std::to_string(i), {0.25f * static_cast<float>(i % 2), 0.5f + 1.0f * static_cast<float>(i), 0.0f});
+    GameObject& ring = KitChild(o, "TornadoRing" + std::to_string(i), {0.25f * static_cast<float>(i % 2), 0.5f + 1.0f * static_cast<float>(i), 0.0f});
     ring.GetTransform().SetLocalScale({w, 0.9f, w});
     ring.GetTransform().SetLocalEulerAngles({0.0f, 30.0f * static_cast<float>(i), 0.0f});
-    PowersMesh(ring, PrimitiveType::Cylinder, wind);
+    KitMesh(ring, PrimitiveType::Cylinder, wind);
   }
-  GameObject& dust = PowersChild(o, "TornadoDust", {0.0f, 0.2f, 0.0f});
+  GameObject& dust = KitChild(o, "TornadoDust", {0.0f, 0.2f, 0.0f});
   ParticleSystem& particles = PowersParticles(dust, {0.7f, 0.62f, 0.5f, 0.8f}, 0, 3.0f, 0.9f, 1.2f,
                                               ParticleShape::Sphere, 2.0f);
   particles.Settings().looping = true;
@@ -284,7 +262,7 @@ void AddRobotPowers(Scene& scene, GameObject& robot, RobotController& controller
   Transform* foot = robot.GetTransform().Find("RightFoot");
   if (Animator* animator = controller.Anim())
     if (Transform* bone = animator->GetBoneTransform(HumanBone::RightFoot)) foot = bone;
-  GameObject& kick_box = PowersChild(foot ? foot->Owner() : robot, "SuperKickHitBox", {0.0f, 0.0f, 0.2f});
+  GameObject& kick_box = KitChild(foot ? foot->Owner() : robot, "SuperKickHitBox", {0.0f, 0.0f, 0.2f});
   SphereCollider& volume = kick_box.AddComponent<SphereCollider>(0.9f);
   volume.SetTrigger(true);
   volume.SetEnabled(false);

@@ -1,5 +1,6 @@
 // VehicleGear: the car's nitro, weapons, radio, engine and camera boost, built from simple shapes.
 #include "content/vehicles/VehicleGear.h"
+#include "content/common/ShapeKit.h"
 
 #include <cmath>
 #include <memory>
@@ -41,25 +42,18 @@ namespace {
 constexpr std::uint32_t kGearShotMask = ~((1u << kPlayerLayer) | (1u << soldier::kSenseLayer));
 
 std::shared_ptr<Material> GearPaint(const char* name, Vec4 colour, bool glow = false) {
-  auto m = std::make_shared<Material>(name, colour);
-  if (glow) {
-    m->SetColor("_EmissionColor", colour);
-  }
-  return m;
+  return KitPaint(name, colour, glow ? KitGlow::Emission : KitGlow::None);
 }
 
+// Gear parts stay on the default layer, not on the car's.
 GameObject& GearChild(GameObject& parent, const char* name, const Vec3& position) {
-  GameObject& o = parent.GetEngine().CreateObjectIn(parent.GetScene(), name, &parent.GetTransform());
-  o.GetTransform().SetLocalPosition(position);
-  return o;
+  return KitChild(parent, name, position, false);
 }
 
 GameObject& GearShape(GameObject& parent, const char* name, PrimitiveType type, const Vec3& position,
                       const Vec3& size, const std::shared_ptr<Material>& material, const Vec3& euler = Vec3(0.0f)) {
-  GameObject& o = GearChild(parent, name, position);
-  o.GetTransform().SetLocalScale(size);
+  GameObject& o = KitShape(parent, name, type, position, size, material, false);
   o.GetTransform().SetLocalRotation(Euler(euler));
-  o.AddComponent<MeshRenderer>(RenderSystem::PrimitiveMesh(parent.GetEngine(), type), material);
   return o;
 }
 
