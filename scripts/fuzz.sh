@@ -32,21 +32,38 @@ cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-for target in "${targets[@]}"; do
-  seeds="fuzz/corpus/${target#fuzz_}"
-  work="build-fuzz/corpus/$target"
+
+# One target: its output goes to build-fuzz/TARGET.log and its exit status to build-fuzz/TARGET.status.
+fuzz_target() {
+  local target=$1 seeds="fuzz/corpus/${1#fuzz_}" work="build-fuzz/corpus/$1" status=0
   mkdir -p "$work"
-  echo "== $target (${limit[*]})"
+  rm -f "build-fuzz/$target.status"
   # -rss_limit_mb and -timeout turn runaway memory and hangs into failures; inputs stay under 64 KB.
-  log="build-fuzz/$target.log"
-  status=0
   ./build-fuzz/fuzz/"$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$target-" "$work" "$seeds" >"$log" 2>&1 || status=$?
+    -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$target-" "$work" "$seeds" \
+    >"build-fuzz/$target.log" 2>&1 || status=$?
+  echo "$status" >"build-fuzz/$target.status"
+}
+
+# Each fuzzer is one process on one core: as many run at once as there are cores, each for its full time.
+at_once=$(nproc)
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || true; done
+  fuzz_target "$target" &
+done
+wait
+
+failed=0
+for target in "${targets[@]}"; do
+  echo "== $target (${limit[*]})"
+  log="build-fuzz/$target.log"
   grep -E '^(INFO: seed corpus|stat::number_of_executed_units|Done [0-9]+ runs)' "$log" || true
+  status=$(cat "build-fuzz/$target.status" 2>/dev/null || echo 1)
   if [ "$status" -ne 0 ]; then
     tail -n 40 "$log" >&2
     echo "$target failed (exit $status); the input is saved as build-fuzz/crash-$target-*" >&2
-    exit "$status"
+    [ "$failed" -eq 0 ] && failed=$status
   fi
 done
+[ "$failed" -ne 0 ] && exit "$failed"
 echo "Fuzz targets ran clean: ${targets[*]}"

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config lld
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libglm-dev libcli11-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev libbullet-dev librecast-dev
   fonts-dejavu-core
