@@ -17,11 +17,8 @@ constexpr int kAirTurnFrames = 240;    // the craft turns now and then, so the c
 void BM_GameplayFrame_FlyingCarAmongFlyingEnemies(benchmark::State& state) {
   auto owner = BootGameplayForBench();
   Engine& engine = *owner;
-  GameManager* gm = GameManager::Instance.Get();
-  if (!gm || !gm->ActivePlayer.Get()) {
-    state.SkipWithError("the gameplay scene has no player");
-    return;
-  }
+  GameManager* gm = BenchManagerWithPlayer(state);
+  if (!gm) return;
   gm->PlayerInvincible = true;  // the flying enemies shoot; the run must go on
   if (state.range(0) == 0) gm->FlyingEnemyPool.clear();
   gm->TransformRobotToFlyingCar();

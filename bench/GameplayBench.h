@@ -2,6 +2,8 @@
 // render device, landed and ready after a second of play.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +32,14 @@ inline std::unique_ptr<Engine> BootGameplayForBench() {
   engine->LoadScene(5);
   for (int i = 0; i < 60; ++i) engine->Tick(kBenchFrame);  // start-up, landing
   return engine;
+}
+
+// The scene's game manager with its player in place, or none with the benchmark skipped and told why.
+inline GameManager* BenchManagerWithPlayer(benchmark::State& state) {
+  GameManager* gm = GameManager::Instance.Get();
+  if (gm && gm->ActivePlayer.Get()) return gm;
+  state.SkipWithError("the gameplay scene has no player");
+  return nullptr;
 }
 
 }  // namespace mc

@@ -18,11 +18,8 @@ constexpr int kMemoryMinuteFrames = 3600;
 void BM_GameplayMemory_HeadlessMinute(benchmark::State& state) {
   auto owner = BootGameplayForBench();
   Engine& engine = *owner;
-  GameManager* gm = GameManager::Instance.Get();
-  if (!gm || !gm->ActivePlayer.Get()) {
-    state.SkipWithError("the gameplay scene has no player");
-    return;
-  }
+  GameManager* gm = BenchManagerWithPlayer(state);
+  if (!gm) return;
   gm->PlayerInvincible = true;  // the chase must go on for the whole minute
   engine.Input().SetAxis("Vertical", 1.0f);
   engine.Input().SetButton("Sprint", true);

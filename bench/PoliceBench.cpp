@@ -64,12 +64,9 @@ void PoliceBenchFill(Engine& engine, const Vec3& centre) {
 void BM_GameplayFrame_PoliceChasing(benchmark::State& state) {
   auto owner = BootGameplayForBench();
   Engine& engine = *owner;
-  GameManager* gm = GameManager::Instance.Get();
-  GameObject* player = gm ? gm->ActivePlayer.Get() : nullptr;
-  if (!gm || !player) {
-    state.SkipWithError("the gameplay scene has no player");
-    return;
-  }
+  GameManager* gm = BenchManagerWithPlayer(state);
+  if (!gm) return;
+  GameObject* player = gm->ActivePlayer.Get();
   gm->PlayerInvincible = true;  // everybody shoots; the run must go on
   const bool police = state.range(0) != 0;
   if (police) {

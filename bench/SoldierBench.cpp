@@ -48,12 +48,9 @@ int PlaceSoldiers(Engine& engine, const Vec3& centre, int count) {
 void BM_GameplayFrame_SoldiersChasing(benchmark::State& state) {
   auto owner = BootGameplayForBench();
   Engine& engine = *owner;
-  GameManager* gm = GameManager::Instance.Get();
-  GameObject* player = gm ? gm->ActivePlayer.Get() : nullptr;
-  if (!gm || !player) {
-    state.SkipWithError("the gameplay scene has no player");
-    return;
-  }
+  GameManager* gm = BenchManagerWithPlayer(state);
+  if (!gm) return;
+  GameObject* player = gm->ActivePlayer.Get();
   gm->PlayerInvincible = true;  // the soldiers shoot; the run must go on
   const int placed = PlaceSoldiers(engine, player->GetTransform().Position(), static_cast<int>(state.range(0)));
   engine.Input().SetAxis("Vertical", 0.5f);
