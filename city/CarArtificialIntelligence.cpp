@@ -32,9 +32,13 @@ void CarArtificialIntelligence::OnUpdate() {
     const Vec3 d = player->GetTransform().Position() - GetTransform().Position();
     player_near = Dot(d, d) < StoppingDistance * StoppingDistance;
   }
+  // Driving on or standing in a queue changes nothing: the mover and the wheels (each a handle to check)
+  // are read only when the car stops or goes.
+  const bool hold = player_near || OtherCarDetected;
+  if (hold == Stop) return;
   CharacterNavigationController* mover = Controller.Get();
   TrafficCarWheelRotator* wheels = WheelController.Get();
-  if ((player_near || OtherCarDetected) && !Stop) {
+  if (hold) {
     if (mover) {
       mover->Brakes();
       mover->HurdleAhead = true;
@@ -47,7 +51,7 @@ void CarArtificialIntelligence::OnUpdate() {
       Randomizer = Randomizer == 0 ? 1 : 0;
       if (GameObject* lights = BrakeLights.Get()) lights->SetActive(true);
     }
-  } else if (!player_near && !OtherCarDetected && Stop) {
+  } else {
     if (mover) mover->HurdleAhead = false;
     if (GameObject* lights = BrakeLights.Get()) lights->SetActive(false);
     if (wheels && mover && mover->EngineRunning) wheels->ToggleWheelPower(true);
@@ -100,10 +104,16 @@ void CarArtificialIntelligence::TurnOffRadar() {
 void TrafficCarWheelRotator::OnUpdate() {
   if (WheelStop) return;
   const float step = CarWheelSpeed * GetTime().DeltaTime();
+  // The frame's turn is the same for the four wheels, and from frame to frame while the frame time holds.
+  if (!has_spin_ || step != spin_step_) {
+    has_spin_ = true;
+    spin_step_ = step;
+    spin_ = Euler(step, 0.0f, 0.0f);
+  }
   for (const Ref<GameObject>& wheel : Wheels)
     if (GameObject* w = wheel.Get()) {
       Transform& t = w->GetTransform();
-      t.SetLocalRotation(t.LocalRotation() * Euler(step, 0.0f, 0.0f));
+      t.SetLocalRotation(t.LocalRotation() * spin_);
     }
 }
 

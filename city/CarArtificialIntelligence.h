@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/math/Math.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
 
@@ -50,6 +51,11 @@ class TrafficCarWheelRotator : public Component {
 
   void OnUpdate() override;
   void ToggleWheelPower(bool Switch) { WheelStop = !Switch; }
+
+ private:
+  bool has_spin_ = false;
+  float spin_step_ = 0.0f;  // the step spin_ turns by
+  Quat spin_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace mc

@@ -69,15 +69,19 @@ void HumanAI::ResetChangeDirectionWait(bool State) {
 }
 
 void HumanAI::OnUpdate() {
-  if (Hit || IsDead()) return;
-  CharacterNavigationController* mover = Controller.Get();
-  Animator* animator = AnimationController.Get();
+  if (Hit) return;
   GameObject* player = HumanAIPlayer();
   bool near = false;
   if (player) {
     const Vec3 d = player->GetTransform().Position() - GetTransform().Position();
     near = Dot(d, d) < StoppingDistance * StoppingDistance;
   }
+  // Walking on with the robot far away is the usual frame, and it changes nothing: the health, the mover and
+  // the animator (each a handle to check) are only read when something is to be done.
+  if (!near && !Stop && !Turn) return;
+  if (IsDead()) return;
+  CharacterNavigationController* mover = Controller.Get();
+  Animator* animator = AnimationController.Get();
   if (near && !Turn) {
     if (!Stop) {
       if (mover) mover->HurdleAhead = true;
