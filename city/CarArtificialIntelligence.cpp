@@ -1,10 +1,17 @@
 // CarArtificialIntelligence: the hold for the player and for the car behind; the wheels.
 #include "city/CarArtificialIntelligence.h"
 
+#include <cmath>
+
 #include "city/CharacterNavigationController.h"
 #include "core/GameManager.h"
 #include "frontend/SoundManager.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/Registries.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
@@ -101,20 +108,129 @@ void CarArtificialIntelligence::TurnOffRadar() {
   IsWrecked = true;
 }
 
+namespace {
+
+// The cameras of the frame being made, read once for all the cars: what each sees and from where.
+struct TrafficWheelView {
+  Ref<Camera> camera;
+  Frustum frustum;
+  Vec3 eye{0.0f};
+  std::uint32_t mask = 0;
+};
+struct TrafficWheelViews {
+  const Engine* engine = nullptr;
+  std::int64_t frame = -1;
+  std::vector<TrafficWheelView> views;
+};
+
+const std::vector<TrafficWheelView>& TrafficWheelViewsOf(const Engine& engine, const RenderSystem& render) {
+  static TrafficWheelViews cache;
+  const std::vector<Camera*>& cameras = render.Cameras();
+  bool fresh = cache.engine == &engine && cache.frame == engine.GetTime().FrameCount() &&
+               cache.views.size() == cameras.size();
+  for (size_t i = 0; fresh && i < cameras.size(); ++i) fresh = cache.views[i].camera.Get() == cameras[i];
+  if (!fresh) {
+    cache.engine = &engine;
+    cache.frame = engine.GetTime().FrameCount();
+    cache.views.clear();
+    for (Camera* camera : cameras)
+      cache.views.push_back({RefOf(*camera), camera->GetFrustum(), camera->GetTransform().Position(), camera->CullingMask()});
+  }
+  return cache.views;
+}
+
+void TrafficWheelLayers(const Transform& t, std::uint32_t& layers) {
+  const int layer = t.Owner().Layer();
+  if (layer >= 0 && layer < 32) layers |= 1u << layer;
+  for (const Transform* child : t.Children()) TrafficWheelLayers(*child, layers);
+}
+
+}  // namespace
+
+int TrafficCarWheelRotator::OwedTurns() const {
+  return owed_turns_ + (owed_degrees_ != 0.0 ? 1 : 0);
+}
+
+bool TrafficCarWheelRotator::MaySeeWheels() {
+  const RenderSystem* render = GetEngine().GetSystem<RenderSystem>();
+  if (!render) return true;  // an engine that draws nothing keeps its wheels turning as they always did
+  if (!wheel_layers_read_) {
+    wheel_layers_read_ = true;
+    for (const Ref<GameObject>& wheel : Wheels)
+      if (const GameObject* w = wheel.Get()) TrafficWheelLayers(w->GetTransform(), wheel_layers_);
+  }
+  const Vec3 at = GetTransform().Position();
+  for (const TrafficWheelView& view : TrafficWheelViewsOf(GetEngine(), *render)) {
+    if (!(view.mask & wheel_layers_)) continue;
+    const float reach = kWheelReach + kViewSlackPerMetre * Length(at - view.eye);
+    if (view.frustum.Intersects(Bounds{at, Vec3(reach)})) return true;
+  }
+  return false;
+}
+
+void TrafficCarWheelRotator::Owe(float step) {
+  if (owed_turns_ >= kExactCatchUpTurns) {
+    for (const OwedRun& run : owed_) owed_degrees_ += static_cast<double>(run.step) * run.turns;
+    owed_.clear();
+    owed_turns_ = 0;
+  }
+  if (!owed_.empty() && owed_.back().step == step)
+    ++owed_.back().turns;
+  else
+    owed_.push_back({step, 1});
+  ++owed_turns_;
+}
+
+void TrafficCarWheelRotator::TurnWheels(const Quat& spin) {
+  for (const Ref<GameObject>& wheel : Wheels)
+    if (GameObject* w = wheel.Get()) {
+      Transform& t = w->GetTransform();
+      t.SetLocalRotation(t.LocalRotation() * spin);
+    }
+}
+
+void TrafficCarWheelRotator::PayOwedTurns() {
+  if (owed_degrees_ != 0.0) {
+    TurnWheels(Euler(static_cast<float>(std::fmod(owed_degrees_, 360.0)), 0.0f, 0.0f));
+    owed_degrees_ = 0.0;
+  }
+  if (owed_.empty()) return;
+  // The same products and normalisations as turn by turn, so the wheels end exactly where they would be.
+  for (const Ref<GameObject>& wheel : Wheels)
+    if (GameObject* w = wheel.Get()) {
+      Transform& t = w->GetTransform();
+      Quat q = t.LocalRotation();
+      int left = owed_turns_;
+      for (const OwedRun& run : owed_) {
+        const Quat spin = run.step == spin_step_ && has_spin_ ? spin_ : Euler(run.step, 0.0f, 0.0f);
+        for (int i = 0; i < run.turns; ++i)
+          if (--left > 0)
+            q = glm::normalize(q * spin);
+          else
+            t.SetLocalRotation(q * spin);
+      }
+    }
+  owed_.clear();
+  owed_turns_ = 0;
+}
+
 void TrafficCarWheelRotator::OnUpdate() {
+  if (WheelStop && OwedTurns() == 0) return;
+  const bool seen = MaySeeWheels();
+  if (seen) PayOwedTurns();
   if (WheelStop) return;
   const float step = CarWheelSpeed * GetTime().DeltaTime();
+  if (!seen) {
+    Owe(step);
+    return;
+  }
   // The frame's turn is the same for the four wheels, and from frame to frame while the frame time holds.
   if (!has_spin_ || step != spin_step_) {
     has_spin_ = true;
     spin_step_ = step;
     spin_ = Euler(step, 0.0f, 0.0f);
   }
-  for (const Ref<GameObject>& wheel : Wheels)
-    if (GameObject* w = wheel.Get()) {
-      Transform& t = w->GetTransform();
-      t.SetLocalRotation(t.LocalRotation() * spin_);
-    }
+  TurnWheels(spin_);
 }
 
 }  // namespace mc

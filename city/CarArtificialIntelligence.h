@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/runtime/Component.h"
@@ -43,8 +44,20 @@ class CarArtificialIntelligence : public Component {
   bool Acts(const Collider& other) const;
 };
 
+// Turns the four wheels while the car drives. The turn is only for the eye (nothing else reads a wheel's
+// rotation), so while no camera could see the car it is owed rather than given, and paid in full, turn by
+// turn, before a camera sees the wheels again.
 class TrafficCarWheelRotator : public Component {
  public:
+  // Owed turns replayed one by one when the car comes into view; an absence longer than this comes back as
+  // one turn by the whole angle (the same wheel position to a float's rounding), so a long absence costs
+  // no more than a short one.
+  static constexpr int kExactCatchUpTurns = 600;
+  // What could be seen this frame: around the car (its wheels lie well within this many metres of it) and,
+  // as a share of its distance, for a camera turning or moving later in the frame.
+  static constexpr float kWheelReach = 6.0f;
+  static constexpr float kViewSlackPerMetre = 0.2f;
+
   Ref<GameObject> Wheels[4];
   float CarWheelSpeed = 360.0f;
   bool WheelStop = false;
@@ -52,10 +65,27 @@ class TrafficCarWheelRotator : public Component {
   void OnUpdate() override;
   void ToggleWheelPower(bool Switch) { WheelStop = !Switch; }
 
+  // Turns not yet given to the wheels (none while a camera can see the car).
+  int OwedTurns() const;
+
  private:
+  struct OwedRun {
+    float step;  // degrees per turn
+    int turns;
+  };
+  bool MaySeeWheels();
+  void Owe(float step);
+  void PayOwedTurns();
+  void TurnWheels(const Quat& spin);
+
   bool has_spin_ = false;
   float spin_step_ = 0.0f;  // the step spin_ turns by
   Quat spin_{1.0f, 0.0f, 0.0f, 0.0f};
+  std::vector<OwedRun> owed_;  // oldest first
+  int owed_turns_ = 0;         // in owed_
+  double owed_degrees_ = 0.0;  // beyond kExactCatchUpTurns, before owed_
+  bool wheel_layers_read_ = false;
+  std::uint32_t wheel_layers_ = 0;  // the layers of the wheels' parts (what a camera must see to draw them)
 };
 
 }  // namespace mc

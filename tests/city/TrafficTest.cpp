@@ -8,6 +8,8 @@
 #include "combat/SmashCollider.h"
 #include "platform/packages/BrawlerAI.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "core/GameManager.h"
 #include "tests/city/CityLifeTestWorld.h"
 
@@ -264,6 +266,104 @@ TEST(StreetMobTest, TheRespectTextFlashesWhenTheLastGangsterResetsAndTheRebuildR
   EXPECT_TRUE(blip.ActiveSelf());
   EXPECT_TRUE(gangster.ActiveSelf());
   EXPECT_EQ(gangster.GetTransform().Position(), Vec3(3.0f, 0.0f, 4.0f));
+}
+
+// A wheel test's only camera (the scene's are switched off), high above the street: looking up it sees
+// none of the city, looking down all of it.
+struct TrafficWheelCamera {
+  explicit TrafficWheelCamera(CityLifeTestWorld& w) : camera(Only(w)) {
+    camera.GetTransform().SetPosition({100.0f, 150.0f, 10.0f});
+    LookUp();
+  }
+  static Camera& Only(CityLifeTestWorld& w) {
+    const std::vector<Camera*> others = w.game.engine().GetSystem<RenderSystem>()->Cameras();
+    for (Camera* other : others) other->SetEnabled(false);
+    return w.game.engine().CreateObject("WheelTestCamera").AddComponent<Camera>();
+  }
+  void LookUp() { camera.GetTransform().SetRotation(LookRotation(axis::Up, axis::Forward)); }
+  void LookDown() { camera.GetTransform().SetRotation(LookRotation(-axis::Up, axis::Forward)); }
+  Camera& camera;
+};
+
+// A wheel's rotation after `turns` frames of `step` degrees each, turned frame by frame as the car does.
+Quat TrafficWheelTurned(Quat q, float step, int turns) {
+  for (int i = 0; i < turns; ++i) q = glm::normalize(q * Euler(step, 0.0f, 0.0f));
+  return q;
+}
+
+struct TrafficWheelCar {
+  explicit TrafficWheelCar(CityLifeTestWorld& w)
+      : car(w.Place(*TrafficCarTemplates()[0], *w.Street(60.0f, 140.0f, 40.0f)[0])),
+        rotator(*car.GetComponent<TrafficCarWheelRotator>()),
+        wheel(rotator.Wheels[0].Get()->GetTransform()) {}
+  GameObject& car;
+  TrafficCarWheelRotator& rotator;
+  Transform& wheel;
+};
+
+TEST(TrafficTest, WheelsNoCameraCouldSeeAreOwedTheirTurnsAndGetThemExactlyOnceSeen) {
+  CityLifeTestWorld w;
+  TrafficWheelCamera view(w);
+  TrafficWheelCar c(w);
+  w.Step();
+  ASSERT_EQ(w.game.engine().GetSystem<RenderSystem>()->Cameras(), std::vector<Camera*>{&view.camera});
+  ASSERT_FALSE(view.camera.GetFrustum().Contains(c.car.GetTransform().Position()));
+  const Quat start = c.wheel.LocalRotation();
+  const int owed = c.rotator.OwedTurns();
+  // Out of sight at two frame times: the wheels keep still and the turns add up.
+  w.Step(30);
+  w.game.world.dt = 1.0f / 50.0f;
+  w.Step(20);
+  EXPECT_EQ(c.wheel.LocalRotation(), start);
+  EXPECT_EQ(c.rotator.OwedTurns(), owed + 50);
+  EXPECT_TRUE(c.rotator.Wheels[3].Get()->GetTransform().LocalRotation() == start);
+
+  view.LookDown();
+  w.game.world.dt = 1.0f / 60.0f;
+  w.Step();
+  ASSERT_TRUE(view.camera.GetFrustum().Contains(c.car.GetTransform().Position()));
+  const float step60 = c.rotator.CarWheelSpeed * (1.0f / 60.0f), step50 = c.rotator.CarWheelSpeed * (1.0f / 50.0f);
+  Quat expected = TrafficWheelTurned(TrafficWheelTurned(TrafficWheelTurned(start, step60, owed + 30), step50, 20), step60, 1);
+  EXPECT_EQ(c.rotator.OwedTurns(), 0);
+  for (const Ref<GameObject>& wheel : c.rotator.Wheels) EXPECT_EQ(wheel.Get()->GetTransform().LocalRotation(), expected);
+  // Seen, they turn frame by frame again.
+  w.Step(5);
+  expected = TrafficWheelTurned(expected, step60, 5);
+  EXPECT_EQ(c.wheel.LocalRotation(), expected);
+  EXPECT_EQ(c.rotator.OwedTurns(), 0);
+}
+
+TEST(TrafficTest, AStoppedCarOutOfSightShowsItsWheelsWhereTheyStoppedAndALongAbsenceComesBackWhole) {
+  CityLifeTestWorld w;
+  TrafficWheelCamera view(w);
+  TrafficWheelCar c(w);
+  w.Step();
+  const Quat start = c.wheel.LocalRotation();
+  const int owed = c.rotator.OwedTurns();
+  const float step = c.rotator.CarWheelSpeed * (1.0f / 60.0f);
+  w.Step(40);
+  c.rotator.ToggleWheelPower(false);
+  w.Step(10);
+  EXPECT_EQ(c.rotator.OwedTurns(), owed + 40);
+  view.LookDown();
+  w.Step();
+  const Quat stopped = TrafficWheelTurned(start, step, owed + 40);
+  EXPECT_EQ(c.wheel.LocalRotation(), stopped);
+  w.Step(3);
+  EXPECT_EQ(c.wheel.LocalRotation(), stopped);
+
+  // Longer out of sight than the turns replayed one by one: the wheels come back at the same angle, to a
+  // float's rounding.
+  view.LookUp();
+  c.rotator.ToggleWheelPower(true);
+  const int away = TrafficCarWheelRotator::kExactCatchUpTurns + 150;
+  w.Step(away);
+  EXPECT_EQ(c.wheel.LocalRotation(), stopped);
+  view.LookDown();
+  w.Step();
+  const Quat expected = TrafficWheelTurned(stopped, step, away + 1);
+  EXPECT_GT(std::fabs(glm::dot(c.wheel.LocalRotation(), expected)), 1.0f - 1e-6f);
+  EXPECT_EQ(c.rotator.OwedTurns(), 0);
 }
 
 }  // namespace
