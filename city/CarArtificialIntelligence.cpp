@@ -118,25 +118,38 @@ struct TrafficWheelView {
   std::uint32_t mask = 0;
 };
 struct TrafficWheelViews {
+  // The rotator that read them: it lives in the engine they belong to, so a handle to it going out tells
+  // that engine is gone (another may be made at the same address).
+  Ref<TrafficCarWheelRotator> reader;
   const Engine* engine = nullptr;
   std::int64_t frame = -1;
+  const RenderSystem* render = nullptr;  // the engine's, looked up once a frame (a look-up tries every system)
   std::vector<TrafficWheelView> views;
 };
 
-const std::vector<TrafficWheelView>& TrafficWheelViewsOf(const Engine& engine, const RenderSystem& render) {
+// Null when the engine draws nothing.
+const std::vector<TrafficWheelView>* TrafficWheelViewsOf(TrafficCarWheelRotator& asking) {
   static TrafficWheelViews cache;
-  const std::vector<Camera*>& cameras = render.Cameras();
-  bool fresh = cache.engine == &engine && cache.frame == engine.GetTime().FrameCount() &&
-               cache.views.size() == cameras.size();
+  const Engine& engine = asking.GetEngine();
+  const std::int64_t frame = engine.GetTime().FrameCount();
+  if (!cache.reader || cache.engine != &engine || cache.frame != frame) {
+    cache.reader = RefOf(asking);
+    cache.engine = &engine;
+    cache.frame = frame;
+    cache.render = engine.GetSystem<RenderSystem>();
+    cache.views.clear();
+  }
+  if (!cache.render) return nullptr;
+  // Cameras switched on or off during the frame are taken as they are now.
+  const std::vector<Camera*>& cameras = cache.render->Cameras();
+  bool fresh = cache.views.size() == cameras.size();
   for (size_t i = 0; fresh && i < cameras.size(); ++i) fresh = cache.views[i].camera.Get() == cameras[i];
   if (!fresh) {
-    cache.engine = &engine;
-    cache.frame = engine.GetTime().FrameCount();
     cache.views.clear();
     for (Camera* camera : cameras)
       cache.views.push_back({RefOf(*camera), camera->GetFrustum(), camera->GetTransform().Position(), camera->CullingMask()});
   }
-  return cache.views;
+  return &cache.views;
 }
 
 void TrafficWheelLayers(const Transform& t, std::uint32_t& layers) {
@@ -152,15 +165,15 @@ int TrafficCarWheelRotator::OwedTurns() const {
 }
 
 bool TrafficCarWheelRotator::MaySeeWheels() {
-  const RenderSystem* render = GetEngine().GetSystem<RenderSystem>();
-  if (!render) return true;  // an engine that draws nothing keeps its wheels turning as they always did
+  const std::vector<TrafficWheelView>* views = TrafficWheelViewsOf(*this);
+  if (!views) return true;  // an engine that draws nothing keeps its wheels turning as they always did
   if (!wheel_layers_read_) {
     wheel_layers_read_ = true;
     for (const Ref<GameObject>& wheel : Wheels)
       if (const GameObject* w = wheel.Get()) TrafficWheelLayers(w->GetTransform(), wheel_layers_);
   }
   const Vec3 at = GetTransform().Position();
-  for (const TrafficWheelView& view : TrafficWheelViewsOf(GetEngine(), *render)) {
+  for (const TrafficWheelView& view : *views) {
     if (!(view.mask & wheel_layers_)) continue;
     const float reach = kWheelReach + kViewSlackPerMetre * Length(at - view.eye);
     if (view.frustum.Intersects(Bounds{at, Vec3(reach)})) return true;

@@ -128,10 +128,16 @@ void LifeSpawner::OnUpdate() {
   const bool near = Dot(d, d) < SpawnerDistance * SpawnerDistance;
   // Far areas stay as they are; the switch and the gang's rebuild run when the state changes or while
   // there is something to rebuild.
-  if (near && area_state_ == 1 && !(GangMobObject && gm->MobActive)) return;
+  if (near && area_state_ == 1 && !(gm->MobActive && GangMobObject)) return;
   if (!near && area_state_ == 0) {
     GameObject* gang = GangMobObject.Get();
-    MobInteractable* encounter = gang ? gang->GetComponent<MobInteractable>() : nullptr;
+    if (!gang) return;
+    // Found once: a look-up by type tries every component of the gang, in every far area, every frame.
+    MobInteractable* encounter = gang_encounter_.Get();
+    if (!encounter || &encounter->Owner() != gang) {
+      encounter = gang->GetComponent<MobInteractable>();
+      gang_encounter_ = encounter ? RefOf(*encounter) : Ref<MobInteractable>();
+    }
     if (!encounter || !encounter->PoolEmpty) return;
   }
   ShowArea(near);

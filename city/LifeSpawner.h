@@ -13,6 +13,7 @@
 namespace mc {
 
 class GameObject;
+class MobInteractable;
 class Transform;
 class WayPoint;
 struct Template;
@@ -61,6 +62,7 @@ class LifeSpawner : public Component {
   bool population_started_ = false;
   bool population_done_ = false;
   int area_state_ = -1;  // -1 unknown, 0 far, 1 near
+  Ref<MobInteractable> gang_encounter_;  // the gang's, for the far areas' check
   inline static std::vector<LifeSpawner*> all_;
 };
 
