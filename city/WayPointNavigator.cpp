@@ -50,8 +50,10 @@ void WayPointNavigator::WarnOnce(const char* what) {
 }
 
 void WayPointNavigator::OnUpdate() {
+  // Mostly the mover is still on its way: that is asked first, the point (a handle to check) after.
+  if (!MoverReached()) return;
   WayPoint* point = CurrentWayPoint.Get();
-  if (!point || !MoverReached()) return;
+  if (!point) return;
   if (ShouldBranch) {
     const int count = static_cast<int>(point->Branches.size());
     if (count == 0) {
