@@ -11,7 +11,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/runtime/Registries.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
