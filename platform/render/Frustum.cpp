@@ -1,7 +1,24 @@
 // Plane extraction and box tests.
 #include "platform/render/Frustum.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace mc {
+
+namespace {
+
+// Four floats in one register, and the result of comparing two of them lane by lane.
+typedef float FrustumQuad __attribute__((vector_size(16)));
+typedef std::int32_t FrustumMask __attribute__((vector_size(16)));
+
+FrustumQuad FrustumLoad(const float* four) {
+  FrustumQuad q;
+  std::memcpy(&q, four, sizeof q);
+  return q;
+}
+
+}  // namespace
 
 Frustum Frustum::FromMatrix(const Mat4& m) {
   Frustum f;
@@ -14,6 +31,16 @@ Frustum Frustum::FromMatrix(const Mat4& m) {
     float len = glm::length(Vec3(p));
     if (len > 0.0f) p /= len;
   }
+  for (std::size_t lane = 0; lane < 8; ++lane) {
+    const Vec4& p = f.planes_[lane % 6];
+    f.x_[lane] = p.x;
+    f.y_[lane] = p.y;
+    f.z_[lane] = p.z;
+    f.w_[lane] = p.w;
+    f.abs_x_[lane] = std::fabs(p.x);
+    f.abs_y_[lane] = std::fabs(p.y);
+    f.abs_z_[lane] = std::fabs(p.z);
+  }
   return f;
 }
 
@@ -24,13 +51,20 @@ bool Frustum::Contains(const Vec3& point) const {
 }
 
 bool Frustum::Intersects(const Bounds& b) const {
-  for (const Vec4& p : planes_) {
-    // Distance of the box corner furthest along the plane's normal.
-    Vec3 n(p);
-    float reach = std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
-    if (glm::dot(n, b.center) + p.w + reach < 0.0f) return false;
+  // Four planes at a time, each lane working term by term in the order of the vector form (the dot
+  // product's first two terms, then the third), so the same bits come out; this runs for every renderer
+  // a camera tests.
+  using Quad = FrustumQuad;
+  const float cx = b.center.x, cy = b.center.y, cz = b.center.z;
+  const float ex = b.extents.x, ey = b.extents.y, ez = b.extents.z;
+  FrustumMask outside{0, 0, 0, 0};
+  for (std::size_t lane = 0; lane < 8; lane += 4) {
+    // Distance of the box corner furthest along each plane's normal.
+    const Quad reach = FrustumLoad(&abs_x_[lane]) * ex + FrustumLoad(&abs_y_[lane]) * ey + FrustumLoad(&abs_z_[lane]) * ez;
+    const Quad distance = FrustumLoad(&x_[lane]) * cx + FrustumLoad(&y_[lane]) * cy + FrustumLoad(&z_[lane]) * cz;
+    outside |= distance + FrustumLoad(&w_[lane]) + reach < 0.0f;
   }
-  return true;
+  return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
 }
 
 }  // namespace mc

@@ -21,6 +21,9 @@ class Frustum {
 
  private:
   std::array<Vec4, 6> planes_{};  // xyz normal pointing inwards, w offset; normalised
+  // The same planes a component to an array, the normal's components also as absolute values, so one box
+  // is tested against four planes at a time; the last two lanes repeat the first two planes.
+  alignas(16) std::array<float, 8> x_{}, y_{}, z_{}, w_{}, abs_x_{}, abs_y_{}, abs_z_{};
 };
 
 }  // namespace mc

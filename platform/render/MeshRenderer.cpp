@@ -14,12 +14,14 @@ void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   shared_material_ = std::move(material);
   own_material_ = false;
+  if (RenderSystem* system = System()) system->MeshChanged(*this);
 }
 
 Material& MeshRenderer::GetMaterial() {
   if (!own_material_) {
     shared_material_ = shared_material_ ? std::make_shared<Material>(*shared_material_) : std::make_shared<Material>();
     own_material_ = true;
+    if (RenderSystem* system = System()) system->MeshChanged(*this);
   }
   return *shared_material_;
 }

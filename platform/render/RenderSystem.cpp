@@ -119,6 +119,7 @@ RenderSystem::~RenderSystem() {
   renderer_layers_.clear();
   renderer_groups_.clear();
   renderer_meshes_.clear();
+  renderer_cull_.clear();
   release(cull_groups_);
   groups_.clear();
   group_by_object_.clear();
@@ -168,6 +169,7 @@ void RenderSystem::Attach(RenderComponent& c) {
     AddTo(renderers_, *r, c.slot_);
     renderer_layers_.push_back(r->Owner().Layer());
     renderer_meshes_.push_back(r->GetMesh() ? 1 : 0);
+    renderer_cull_.push_back({{}, &r->GetTransform(), r->GetMesh().get(), r->SharedMaterial().get(), 0, 0});
     renderer_groups_.push_back(-1);
     JoinCullGroup(c.slot_, CullGroupOf(*r));
   }
@@ -222,6 +224,8 @@ void RenderSystem::Detach(RenderComponent& c) {
         renderer_groups_.pop_back();
         renderer_meshes_[at] = renderer_meshes_.back();
         renderer_meshes_.pop_back();
+        renderer_cull_[at] = renderer_cull_.back();
+        renderer_cull_.pop_back();
       }
       swap_remove(renderers_, r);
     }
@@ -241,12 +245,20 @@ void RenderSystem::Detach(RenderComponent& c) {
   c.slot_ = -1;
 }
 
+bool RenderSystem::OwnSlot(const MeshRenderer& r) const {
+  return r.system_ == this && r.slot_ >= 0 && r.slot_ < static_cast<int>(renderers_.size()) &&
+         renderers_[static_cast<std::size_t>(r.slot_)] == &r;
+}
+
+// A new mesh or material (the material as drawn: a renderer's own copy replaces the shared one).
 void RenderSystem::MeshChanged(MeshRenderer& r) {
-  if (r.system_ != this || r.slot_ < 0 || r.slot_ >= static_cast<int>(renderers_.size()) ||
-      renderers_[static_cast<std::size_t>(r.slot_)] != &r)
-    return;
+  if (!OwnSlot(r)) return;
   const auto at = static_cast<std::size_t>(r.slot_);
   renderer_meshes_[at] = r.GetMesh() ? 1 : 0;
+  RendererCull& cull = renderer_cull_[at];
+  cull.mesh = r.GetMesh().get();
+  cull.material = r.SharedMaterial().get();
+  cull.mesh_version = 0;
   if (renderer_groups_[at] >= 0) groups_[static_cast<std::size_t>(renderer_groups_[at])].stale = true;
 }
 
@@ -263,6 +275,7 @@ void RenderSystem::JoinCullGroup(int slot, int group) {
   CullGroupState& g = groups_[static_cast<std::size_t>(group)];
   g.members.push_back(slot);
   g.stale = true;
+  g.layers_stale = true;
 }
 
 void RenderSystem::LeaveCullGroup(int slot) {
@@ -272,6 +285,7 @@ void RenderSystem::LeaveCullGroup(int slot) {
   CullGroupState& g = groups_[static_cast<std::size_t>(group)];
   std::erase(g.members, slot);
   g.stale = true;
+  g.layers_stale = true;
 }
 
 void RenderSystem::AttachCullGroup(CullGroup& c) {
@@ -332,10 +346,22 @@ void RenderSystem::ObjectParentChanged(GameObject& object) {
   if (!group_by_object_.empty()) RegroupSubtree(object);
 }
 
-// Which figures the camera may see: a box around each figure's object as large as its parts' reach.
-void RenderSystem::MarkCullGroupsSeen(const Frustum& frustum) {
+// Which figures the camera may see: a box around each figure's object as large as its parts' reach. A
+// figure with no part on a layer the camera sees is not looked at (its parts are culled by their layers).
+void RenderSystem::MarkCullGroupsSeen(const Frustum& frustum, std::uint32_t culling_mask) {
   for (CullGroupState& g : groups_) {
     if (!g.owner || g.members.empty()) continue;
+    if (g.layers_stale) {
+      g.layers = 0;
+      for (int slot : g.members)
+        if (const int layer = renderer_layers_[static_cast<std::size_t>(slot)]; LayerInMask(layer, ~0u))
+          g.layers |= 1u << layer;
+      g.layers_stale = false;
+    }
+    if ((g.layers & culling_mask) == 0) {
+      g.seen = false;
+      continue;
+    }
     const Transform& root = g.owner->GetTransform();
     if (g.stale || root.SubtreeShapeStamp() != g.shape_seen) {
       g.reach = 0.0f;
@@ -434,10 +460,12 @@ void RenderSystem::RenderPass() {
 
 void RenderSystem::ObjectLayerChanged(GameObject& object) {
   for (const auto& c : object.Components())
-    if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->system_ == this && r->slot_ >= 0 &&
-                                                          r->slot_ < static_cast<int>(renderers_.size()) &&
-                                                          renderers_[static_cast<std::size_t>(r->slot_)] == r)
-      renderer_layers_[static_cast<std::size_t>(r->slot_)] = object.Layer();
+    if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && OwnSlot(*r)) {
+      const auto at = static_cast<std::size_t>(r->slot_);
+      renderer_layers_[at] = object.Layer();
+      if (const int group = renderer_groups_[at]; group >= 0)
+        groups_[static_cast<std::size_t>(group)].layers_stale = true;
+    }
 }
 
 void RenderSystem::EndOfFrame() {
@@ -502,19 +530,15 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
   const Vec3 eye = view.eye;
   const Vec3 forward = camera.GetTransform().Forward();
   // Sorting by depth along the view works for both kinds of projection.
-  auto depth_of = [&](const Vec3& p) { return Dot(p - eye, forward); };
+  auto depth_of = [&](const Vec3& p) { return glm::dot(p - eye, forward); };
   auto visible = [&](const RenderComponent& c, const Bounds& b) {
     return camera.SeesLayer(c.Owner().Layer()) && frustum.Intersects(b);
   };
 
-  struct OpaqueItem {
-    float depth;
-    float radius;  // half the diagonal of the world box, for the coarse sphere
-    MeshRenderer* renderer;
-  };
-  std::vector<OpaqueItem> opaque;
+  std::vector<OpaqueDraw>& opaque = opaque_;
+  opaque.clear();
   std::vector<TransparentItem> transparent;
-  MarkCullGroupsSeen(frustum);
+  MarkCullGroupsSeen(frustum, camera.CullingMask());
   for (std::size_t i = 0; i < renderers_.size(); ++i) {
     // The layer first, from the system's own copy: a map camera sees few layers, and reading a renderer
     // and its object costs a cache miss each in a crowded city.
@@ -527,18 +551,26 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
       if (renderer_meshes_[i]) ++stats.renderers_culled;
       continue;
     }
-    MeshRenderer* r = renderers_[i];
-    if (!r->GetMesh()) continue;
-    Bounds b = r->WorldBounds();
+    if (!renderer_meshes_[i]) continue;
+    // The box the renderer's WorldBounds gives, kept while neither its world matrix nor its mesh changes.
+    RendererCull& cull = renderer_cull_[i];
+    const std::uint32_t world_version = cull.transform->WorldVersion();
+    const std::uint64_t mesh_version = cull.mesh->Version();
+    if (world_version != cull.world_version || mesh_version != cull.mesh_version) {
+      cull.world = cull.mesh->GetBounds().Transformed(cull.transform->LocalToWorld());
+      cull.world_version = world_version;
+      cull.mesh_version = mesh_version;
+    }
+    const Bounds& b = cull.world;
     if (!frustum.Intersects(b)) {
       ++stats.renderers_culled;
       continue;
     }
-    const Material* m = r->SharedMaterial() ? r->SharedMaterial().get() : default_material_.get();
+    const Material* m = cull.material ? cull.material : default_material_.get();
     if (m->IsTransparent())
-      transparent.push_back({depth_of(b.center), 0, r});
+      transparent.push_back({depth_of(b.center), 0, renderers_[i]});
     else
-      opaque.push_back({depth_of(b.center), Length(b.extents), r});
+      opaque.push_back({depth_of(b.center), static_cast<int>(i)});
   }
   for (ParticleSystem* p : particles_)
     if (p->ParticleCount() > 0) {
@@ -556,20 +588,22 @@ void RenderSystem::DrawCamera(Camera& camera, CameraStats& stats) {
   }
 
   // Opaque front to back (hidden pixels are rejected early), the rest back to front.
-  std::sort(opaque.begin(), opaque.end(), [](const OpaqueItem& a, const OpaqueItem& b) { return a.depth < b.depth; });
+  std::sort(opaque.begin(), opaque.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) { return a.depth < b.depth; });
   const Mesh* sphere = primitives_[static_cast<std::size_t>(PrimitiveType::Sphere)].get();
   if (sphere && !coarse_sphere_) coarse_sphere_ = MakeSphere(0.5f, kCoarseSphereSegments, kCoarseSphereRings);
   // Pixels per metre at unit depth (perspective) or at any depth (orthographic), up the viewport.
   const float pixels_per_metre = view.projection[1][1] * 0.5f * view.viewport.height;
-  for (const auto& [d, radius, r] : opaque) {
-    const Material& m = r->SharedMaterial() ? *r->SharedMaterial() : *default_material_;
-    const Mesh* mesh = r->GetMesh().get();
+  for (const auto& [d, slot] : opaque) {
+    const RendererCull& cull = renderer_cull_[static_cast<std::size_t>(slot)];
+    const Material& m = cull.material ? *cull.material : *default_material_;
+    const Mesh* mesh = cull.mesh;
     if (mesh == sphere) {
+      const float radius = Length(cull.world.extents);  // half the diagonal of the world box
       const float pixels = camera.Orthographic() ? radius * pixels_per_metre
                                                  : radius * pixels_per_metre / std::max(d, 1e-3f);
       if (std::abs(pixels) < kCoarseSpherePixels) mesh = coarse_sphere_.get();
     }
-    device_->DrawMesh(*mesh, r->GetTransform().LocalToWorld(), m);
+    device_->DrawMesh(*mesh, cull.transform->LocalToWorld(), m);
     ++stats.renderers_drawn;
   }
   std::stable_sort(transparent.begin(), transparent.end(),

@@ -27,10 +27,13 @@ class CullGroup;
 class GuiComponent;
 class Light;
 class LineRenderer;
+class Material;
+class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class RenderComponent;
 class TrailRenderer;
+class Transform;
 
 struct CameraStats {
   std::string camera;  // the camera's object name
@@ -98,19 +101,38 @@ class RenderSystem : public EngineSystem {
     std::vector<int> members;
     float reach = 0.0f;
     std::uint64_t shape_seen = 0;
+    std::uint32_t layers = 0;  // a bit for each layer a member is on, so a camera that sees none skips the box
     bool stale = true;
+    bool layers_stale = true;
     bool seen = false;  // by the camera being drawn
+  };
+  // What culling and drawing read of a renderer, beside the lists, so the renderer itself is not read: its
+  // transform, mesh and material, and its world box as last worked out with the versions of the world
+  // matrix and the mesh it came from. A renderer that did not move keeps its box from frame to frame and
+  // from camera to camera.
+  struct RendererCull {
+    Bounds world;
+    const Transform* transform = nullptr;
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;  // null: the default material
+    std::uint64_t mesh_version = 0;      // 0 (no mesh has it): the box is to be worked out
+    std::uint32_t world_version = 0;
+  };
+  struct OpaqueDraw {
+    float depth;
+    int slot;
   };
   void Attach(RenderComponent& component);
   void Detach(RenderComponent& component);
   void MeshChanged(MeshRenderer& renderer);
+  bool OwnSlot(const MeshRenderer& renderer) const;
   void AttachCullGroup(CullGroup& group);
   void DetachCullGroup(CullGroup& group);
   int CullGroupOf(const MeshRenderer& renderer) const;
   void JoinCullGroup(int slot, int group);
   void LeaveCullGroup(int slot);
   void RegroupSubtree(GameObject& object);
-  void MarkCullGroupsSeen(const Frustum& frustum);
+  void MarkCullGroupsSeen(const Frustum& frustum, std::uint32_t culling_mask);
   void DrawCamera(Camera& camera, CameraStats& stats);
   void ApplyRenderScaleSetting();
   Lighting GatherLighting(const Vec3& eye, bool fog) const;
@@ -135,6 +157,7 @@ class RenderSystem : public EngineSystem {
   std::vector<int> renderer_layers_;  // each renderer's object layer, beside it, for culling by layer
   std::vector<int> renderer_groups_;  // each renderer's cull group (-1: none), beside it
   std::vector<char> renderer_meshes_;  // whether each renderer has a mesh, beside it
+  std::vector<RendererCull> renderer_cull_;  // beside it too
   std::vector<CullGroupState> groups_;
   std::vector<int> free_groups_;
   std::unordered_map<const GameObject*, int> group_by_object_;
@@ -146,6 +169,7 @@ class RenderSystem : public EngineSystem {
   std::vector<GuiComponent*> guis_;
 
   DynamicMesh scratch_;
+  std::vector<OpaqueDraw> opaque_;  // the camera being drawn's, kept for its room
   FrameStats frame_;
   FrameStats last_frame_;
   bool frame_open_ = false;

@@ -68,6 +68,7 @@ Mat4 Transform::LocalToWorld() const {
     const Mat4 local = Compose(local_position_, local_rotation_, local_scale_);
     world_ = parent_ ? TransformWorldTimesLocal(parent_->LocalToWorld(), local) : local;
     world_dirty_ = false;
+    ++world_version_;
   }
   return world_;
 }

@@ -80,6 +80,13 @@ class Transform {
   // a change of its subtree's shape by reparenting: what bounds a figure by its parts' reach (the render
   // system's cull groups) reads to know that reach is still good. Rotations never change it.
   std::uint64_t SubtreeShapeStamp() const { return subtree_shape_; }
+  // Moves on each time the world matrix is worked out anew (after this transform or an ancestor was
+  // written); reading it brings the matrix up to date. What keeps something derived from the matrix (the
+  // render system's world boxes) derives it again only when this moved.
+  std::uint32_t WorldVersion() const {
+    if (world_dirty_) LocalToWorld();
+    return world_version_;
+  }
 
  private:
   friend class GameObject;
@@ -105,6 +112,7 @@ class Transform {
   // after its parent), so marking stops at the first stale one.
   mutable Mat4 world_{1.0f};
   mutable bool world_dirty_ = true;
+  mutable std::uint32_t world_version_ = 0;  // beside the flag, in what would be padding
 };
 
 }  // namespace mc

@@ -131,6 +131,44 @@ TEST_F(CullGroupTest, FollowsPartsThatReachFurther) {
   EXPECT_EQ(split.drawn, 2);  // the arm and the loose box
 }
 
+// A second camera that sees none of the figure's layers skips the figure; once a part is on a layer it
+// sees (moved there, or brought into the figure), that part is drawn by it, and skipped again after.
+TEST_F(CullGroupTest, ACameraDrawsTheFigurePartsOnItsLayers) {
+  constexpr int kMapLayer = 5;
+  GameObject& map_eye = world.Create("MapCamera");
+  map_eye.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+  Camera& map = map_eye.AddComponent<Camera>();
+  map.SetCullingMask(1u << kMapLayer);
+  map.SetDepth(1.0f);  // after the main camera
+  auto map_frame = [&] {
+    world.Step();
+    const std::vector<CameraStats>& cameras = world.render.LastFrame().cameras;
+    EXPECT_EQ(cameras.size(), 2u);
+    EXPECT_EQ(cameras.at(0).renderers_culled, 0);  // the main camera sees every layer and the whole figure
+    return CullGroupFrame{cameras.at(1).renderers_drawn, cameras.at(1).renderers_culled};
+  };
+  CullGroupFrame seen = map_frame();
+  EXPECT_EQ(seen.drawn, 0);
+  EXPECT_EQ(seen.culled, 3);
+
+  hand->Owner().SetLayer(kMapLayer);
+  seen = map_frame();
+  EXPECT_EQ(seen.drawn, 1);
+  EXPECT_EQ(seen.culled, 2);
+
+  GameObject& marker = world.engine.CreateObject("Marker", &shoulder->GetTransform());
+  marker.SetLayer(kMapLayer);
+  marker.AddComponent<MeshRenderer>(world.render.SharedMesh(PrimitiveType::Box), std::make_shared<Material>("Marker"));
+  seen = map_frame();
+  EXPECT_EQ(seen.drawn, 2);
+
+  hand->Owner().SetLayer(0);
+  marker.SetActive(false);
+  seen = map_frame();
+  EXPECT_EQ(seen.drawn, 0);
+  EXPECT_EQ(seen.culled, 3);
+}
+
 // Removing the group, or the object under it, leaves the remaining parts drawn and counted as before.
 TEST_F(CullGroupTest, PartsOutliveTheirGroup) {
   root->GetTransform().SetPosition({-40.0f, 0.0f, 0.0f});

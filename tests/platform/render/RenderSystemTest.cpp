@@ -152,6 +152,56 @@ TEST_F(RenderSystemTest, OpaqueFrontToBackThenTransparentBackToFront) {
   EXPECT_EQ(world.render.LastFrame().cameras[0].lines_drawn, 1);
 }
 
+// The system keeps each renderer's world box while nothing it comes from changes: a move of an ancestor
+// (even when another reader has worked out the new world matrix before the frame), a mesh given new
+// geometry in place or swapped, and a material swapped or copied are each seen on the next frame.
+TEST_F(RenderSystemTest, KeptBoxesFollowMovesMeshesAndMaterials) {
+  MakeCamera("Camera");
+  GameObject& rig = world.Create("Rig");
+  GameObject& held = world.engine.CreateObject("Held", &rig.GetTransform());
+  held.AddComponent<MeshRenderer>(world.render.SharedMesh(PrimitiveType::Box), std::make_shared<Material>("held"));
+  Frame();
+  Frame();  // drawn from the kept box
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"held"}));
+  rig.GetTransform().SetPosition({-40, 0, 0});
+  (void)held.GetTransform().LocalToWorld();  // up to date again before the render pass reads it
+  Frame();
+  EXPECT_TRUE(device->draws.empty());
+  EXPECT_EQ(world.render.LastFrame().cameras[0].renderers_culled, 1);
+  rig.GetTransform().SetPosition({0, 0, 0});
+  Frame();
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"held"}));
+
+  // Its own mesh, off to the left, then grown in place to reach into the view, then swapped for a box.
+  std::shared_ptr<Mesh> sheet = mc::MakeBox();
+  MeshRenderer& far_left = MakeBox("far left", {-40, 0, 0});
+  far_left.SetMesh(sheet);
+  Frame();
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"held"}));
+  MeshData reach;
+  reach.positions = {{0, 0, 0}, {45, 0, 0}, {45, 1, 0}};
+  reach.indices = {0, 1, 2};
+  ASSERT_TRUE(sheet->Set(reach));
+  Frame();
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"held", "far left"}));
+  far_left.SetMesh(mc::MakeBox());
+  Frame();
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"held"}));
+
+  // Materials: opaque ones front to back, then transparent ones after them.
+  held.SetActive(false);
+  MeshRenderer& near = MakeBox("near", {0, 0, 0});
+  MakeBox("far", {0, 0, 20});
+  Frame();
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"near", "far"}));
+  near.GetMaterial().SetBlend(BlendMode::Transparent);  // its own copy, no longer the shared opaque one
+  Frame();
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"far", "near"}));
+  near.SetSharedMaterial(std::make_shared<Material>("stone"));
+  Frame();
+  EXPECT_EQ(device->draws, (std::vector<std::string>{"stone", "far"}));
+}
+
 TEST_F(RenderSystemTest, ParticlesTrailsAndLinesAreDrawnWhenVisible) {
   MakeCamera("Camera");
   ParticleSystem& sparks = world.Create("Sparks").AddComponent<ParticleSystem>();
