@@ -110,7 +110,7 @@ class RenderSystem : public EngineSystem {
   // transform, mesh and material, and its world box as last worked out with the versions of the world
   // matrix and the mesh it came from. A renderer that did not move keeps its box from frame to frame and
   // from camera to camera.
-  struct RendererCull {
+  struct alignas(64) RendererCull {  // one cache line each
     Bounds world;
     const Transform* transform = nullptr;
     const Mesh* mesh = nullptr;
