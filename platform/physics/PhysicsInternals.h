@@ -66,6 +66,12 @@ struct Actor {
   bool sensor_proxy = false;
   bool counted_sensor = false;  // among the volumes that would be sensors
   btDbvtProxy* twin = nullptr;
+  // The box Bullet would give the object at its pose of the last bounds refresh (without the slack a
+  // trigger's box in the tree may carry), and whether the broadphase still holds the slack box instead.
+  btVector3 exact_lo{0, 0, 0};
+  btVector3 exact_hi{0, 0, 0};
+  bool holds_slack = false;
+  std::int64_t exact_step = -1;  // the step that refresh ran in
 
   Collider* ColliderAt(int index) const {
     if (colliders.size() == 1) return colliders[0];

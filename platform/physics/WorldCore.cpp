@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/physics/ColliderShapes.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -524,7 +526,10 @@ void WorldCore::RefreshBounds(btCollisionObject& object) {
     lo.setMin(lo2 - threshold);
     hi.setMax(hi2 + threshold);
   }
+  Actor* actor = ActorOf(&object);
   if (!object.isStaticObject() && (hi - lo).length2() >= btScalar(1e12)) {
+    object.setUserIndex3(-1);
+    if (actor) actor->exact_step = -1;
     world.updateSingleAabb(&object);  // absurdly large: Bullet stops it and says so
     return;
   }
@@ -537,6 +542,14 @@ void WorldCore::RefreshBounds(btCollisionObject& object) {
   const bool trigger = (object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
   const bool inside = !trigger || (proxy->leaf && proxy->stage != btDbvtBroadphase::STAGECOUNT &&
                                    proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi)));
+  if (actor) {
+    actor->exact_lo = lo;
+    actor->exact_hi = hi;
+    actor->holds_slack = !inside;
+    actor->exact_step = step;
+  }
+  // The broadphase holds Bullet's own box for this pose: its bounds update has nothing left to do this step.
+  object.setUserIndex3(inside ? world.bounds_epoch : -1);
   if (!inside) {
     const btVector3 size = hi - lo;
     const btScalar margin = std::max(kPlacedBoundsSlack, kPlacedBoundsSlackShare * size[size.maxAxis()]);
@@ -545,6 +558,27 @@ void WorldCore::RefreshBounds(btCollisionObject& object) {
     hi += slack;
   }
   broadphase.setAabb(handle, lo, hi, &dispatcher);
+}
+
+bool WorldCore::RepeatBounds(btCollisionObject& object) {
+  Actor* actor = ActorOf(&object);
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  if (!actor || !handle || actor->exact_step != step ||
+      !(object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+    return false;
+  if (actor->holds_slack) {
+    // The refresh again would find the exact box inside the slack one now in the tree and hand it over as
+    // it is: the tree keeps its boxes, and only the boxes kept beside them change.
+    handle->m_aabbMin = actor->exact_lo;
+    handle->m_aabbMax = actor->exact_hi;
+    if (actor->twin) {
+      actor->twin->m_aabbMin = actor->exact_lo;
+      actor->twin->m_aabbMax = actor->exact_hi;
+    }
+    actor->holds_slack = false;
+  }
+  object.setUserIndex3(world.bounds_epoch);
+  return true;
 }
 
 // ---- step --------------------------------------------------------------------------------------
@@ -582,6 +616,7 @@ void WorldCore::PollPoses() {
     btRigidBody* rb = s.Live();
     if (!rb) continue;
     Transform& t = body->GetTransform();
+    bool teleported = false;
     if (t.HasChanged()) {
       to_clear.push_back(&t);
       if (!SameScale(t.LossyScale(), s.built_scale)) {
@@ -589,6 +624,7 @@ void WorldCore::PollPoses() {
         for (Collider* c : s.triggers) MarkDirty(*c);
       }
       Teleport(*body, BodyPose(*body));
+      teleported = true;
     }
     btTransform to_body;
     bool have_to_body = false;
@@ -633,8 +669,8 @@ void WorldCore::PollPoses() {
       to_clear.push_back(&ct);
       if (!ct.IsChildOf(t) || !SameScale(ct.LossyScale(), c->State().built_scale))
         MarkDirty(*c);
-      else
-        SetStaticPose(*c);
+      else if (!teleported || !RepeatBounds(*c->State().own_actor->object))
+        SetStaticPose(*c);  // (after a teleport the body has just placed it at this very pose)
     }
   }
   for (Collider* c : statics) {
@@ -661,7 +697,10 @@ void WorldCore::PollPoses() {
     // A static volume that moves (a sensor carried by a character without a body) must also meet
     // sleeping bodies, so it stays awake from then on.
     btCollisionObject* object = cs.own_actor->object.get();
-    if (!fresh && object->getActivationState() != ACTIVE_TAG) object->forceActivationState(ACTIVE_TAG);
+    if (!fresh && object->getActivationState() != ACTIVE_TAG) {
+      object->forceActivationState(ACTIVE_TAG);
+      world.Track(*object);
+    }
   }
   for (Transform* t : to_clear) t->ClearChanged();
   to_clear.clear();
@@ -771,6 +810,7 @@ void WorldCore::PostStep() {
 void WorldCore::Step(float dt) {
   step_dt = dt;
   ++step;
+  world.bounds_epoch = static_cast<int>(step & 0x7FFFFFFF);
   SyncStructure();
   PollPoses();
   SyncStructure();
@@ -783,6 +823,139 @@ void WorldCore::Step(float dt) {
   report.swap(fallen);
   for (RigidBody* b : report)
     if (b && !b->IsDestroyed()) owner.BodyFellBelowFloor.Raise(*b);
+}
+
+}  // namespace mc::physics_detail
+
+// ---- the tracked world (WorldCore.h) -------------------------------------------------------------
+
+namespace mc::physics_detail {
+namespace {
+
+// A static volume added asleep: Bullet's passes would only read it, and set its island record to "none".
+bool TrackedWorldLeavesOut(const btCollisionObject& object) {
+  return !btRigidBody::upcast(&object) && object.isStaticObject() && object.getActivationState() == ISLAND_SLEEPING;
+}
+
+void TrackedWorldSettleLeftOut(btCollisionObject& object) {
+  object.setIslandTag(-1);
+  object.setCompanionId(-2);
+  object.setHitFraction(1.0f);
+}
+
+}  // namespace
+
+void TrackedDynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  object->setUserIndex3(-1);  // a new proxy: its box is not yet Bullet's
+  if (TrackedWorldLeavesOut(*object)) {
+    TrackedWorldSettleLeftOut(*object);
+    return;
+  }
+  tracked_.push_back(object);  // last in the world's array, so the order holds
+}
+
+void TrackedDynamicsWorld::removeRigidBody(btRigidBody* body) {
+  Untrack(body);
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void TrackedDynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+  Untrack(object);
+  btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void TrackedDynamicsWorld::Untrack(btCollisionObject* object) {
+  // Bullet moves its last object into the hole, which can put the list out of order.
+  if (object->getWorldArrayIndex() != getNumCollisionObjects() - 1) tracked_sorted_ = false;
+  auto it = std::find(tracked_.begin(), tracked_.end(), object);
+  if (it != tracked_.end()) tracked_.erase(it);
+}
+
+void TrackedDynamicsWorld::Track(btCollisionObject& object) {
+  if (object.getWorldArrayIndex() < 0 || std::find(tracked_.begin(), tracked_.end(), &object) != tracked_.end())
+    return;
+  tracked_.push_back(&object);
+  tracked_sorted_ = false;
+}
+
+void TrackedDynamicsWorld::SortTracked() {
+  if (tracked_sorted_) return;
+  std::sort(tracked_.begin(), tracked_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  tracked_sorted_ = true;
+}
+
+bool TrackedDynamicsWorld::UpdatedEveryStep(const btCollisionObject& object) {
+  // Kinematic bodies and triggers that follow bodies never sleep; a static volume once woken stays awake.
+  // A dynamic body can stop (asleep or parked), and its box is swept by its predicted motion anyway.
+  const int state = object.getActivationState();
+  if (state == DISABLE_DEACTIVATION) return object.isKinematicObject() || !btRigidBody::upcast(&object);
+  return state == ACTIVE_TAG && object.isStaticObject() && !btRigidBody::upcast(&object);
+}
+
+void TrackedDynamicsWorld::updateAabbs() {
+  if (m_forceUpdateAllAabbs) {
+    btDiscreteDynamicsWorld::updateAabbs();
+    return;
+  }
+  SortTracked();
+  for (btCollisionObject* object : tracked_) {
+    if (!object->isActive()) continue;
+    if (object->getUserIndex3() == bounds_epoch && UpdatedEveryStep(*object)) continue;
+    updateSingleAabb(object);
+  }
+}
+
+void TrackedDynamicsWorld::saveKinematicState(btScalar dt) {
+  for (btCollisionObject* object : tracked_) {
+    btRigidBody* body = btRigidBody::upcast(object);
+    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
+  }
+}
+
+void TrackedDynamicsWorld::calculateSimulationIslands() {
+  // Bullet's own pass over the objects it simulates, in the same order; the static ones left out keep the
+  // record it would write on them.
+  SortTracked();
+  btSimulationIslandManager& islands = *getSimulationIslandManager();
+  int index = 0;
+  for (btCollisionObject* object : tracked_) {
+    if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+    object->setCompanionId(-1);
+    object->setHitFraction(1.0f);
+  }
+  islands.initUnionFind(index);
+  islands.findUnions(getDispatcher(), this);
+  btUnionFind& unions = islands.getUnionFind();
+  for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+    const btPersistentManifold* manifold = m_predictiveManifolds[i];
+    const btCollisionObject* a = manifold->getBody0();
+    const btCollisionObject* b = manifold->getBody1();
+    if (a && !a->isStaticOrKinematicObject() && b && !b->isStaticOrKinematicObject())
+      unions.unite(a->getIslandTag(), b->getIslandTag());
+  }
+  for (int i = 0; i < m_constraints.size(); ++i) {
+    const btTypedConstraint* constraint = m_constraints[i];
+    if (!constraint->isEnabled()) continue;
+    const btRigidBody* a = &constraint->getRigidBodyA();
+    const btRigidBody* b = &constraint->getRigidBodyB();
+    if (!a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject())
+      unions.unite(a->getIslandTag(), b->getIslandTag());
+  }
+  index = 0;
+  for (btCollisionObject* object : tracked_) {
+    if (!object->isStaticOrKinematicObject()) {
+      object->setIslandTag(unions.find(index));
+      unions.getElement(index).m_sz = object->getWorldArrayIndex();
+      object->setCompanionId(-1);
+      ++index;
+    } else {
+      object->setIslandTag(-1);
+      object->setCompanionId(-2);
+    }
+  }
 }
 
 }  // namespace mc::physics_detail

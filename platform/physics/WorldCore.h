@@ -38,6 +38,44 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// Bullet's world, walking only the objects that can move. Bullet's own per-step passes (the bounds update,
+// the kinematic velocities, the island bookkeeping) visit every collision object, and most of a city's are
+// static volumes that never move: their cache lines were read (and some written) each step for nothing.
+// This world keeps the others in a list in the world's own order and walks that instead, with the same
+// calls in the same order. A static object (not a body) added asleep is left out until Track() names it
+// (once it is made active); what the passes would write on it is written when it is left out.
+class TrackedDynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Bullet adds bodies through this one too.
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+  // A static object left out that is now active.
+  void Track(btCollisionObject& object);
+  size_t TrackedCount() const { return tracked_.size(); }
+
+  // The bounds update skips an object whose broadphase box was already set this step, from its present
+  // pose, to the very box Bullet would give it (see WorldCore::RefreshBounds): such a repeat changes nothing
+  // but the object's place in the broadphase's list of boxes updated in this step, which is never read for
+  // an object updated every step. bounds_epoch counts the steps; an object's third user index holds the
+  // epoch of that last setting (-1: none).
+  int bounds_epoch = 0;
+  static bool UpdatedEveryStep(const btCollisionObject& object);
+
+ protected:
+  void updateAabbs() override;
+  void saveKinematicState(btScalar dt) override;
+  void calculateSimulationIslands() override;
+
+ private:
+  void Untrack(btCollisionObject* object);
+  void SortTracked();
+  std::vector<btCollisionObject*> tracked_;  // in the world's order once sorted
+  bool tracked_sorted_ = true;
+};
+
 struct WorldCore {
   WorldCore(Engine& engine, PhysicsWorld& owner);
   ~WorldCore();
@@ -75,6 +113,10 @@ struct WorldCore {
   void Teleport(RigidBody& body, const btTransform& pose);
   // The broadphase box of an object placed by hand (not by the solver), kept a little wider than the object.
   void RefreshBounds(btCollisionObject& object);
+  // A trigger placed again in the same step at the same pose: the box Bullet would give it is the one its
+  // last refresh found, which the broadphase then holds exactly (it was inside the box in the tree).
+  // Returns false when that refresh cannot stand for this one.
+  bool RepeatBounds(btCollisionObject& object);
   void FollowBody(RigidBody& body);
   void SetStaticPose(Collider& collider);
   void Warn(Collider& collider, const std::string& text);
@@ -86,7 +128,7 @@ struct WorldCore {
   PairFilter filter;  // before the broadphase, which reads its layer rules
   SplitBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  TrackedDynamicsWorld world;
   ContactTracker contacts;
 
   Vec3 gravity{0.0f, -9.81f, 0.0f};
