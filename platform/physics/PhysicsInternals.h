@@ -98,6 +98,7 @@ struct ColliderState {
   std::unique_ptr<Actor> own_actor;  // static volumes and body triggers
   size_t list_index = 0;             // in the world's static list or the body's trigger list
   size_t registry_index = 0;         // in the world's list of registered volumes
+  bool static_under_body = false;    // a static mesh beneath a body, sharing a transform with it
   Vec3 built_scale{1.0f};
   // Where the volume sat in the hierarchy when placed; a static volume looks for a body again only when
   // this changes (it moves every frame on characters without bodies).
@@ -113,6 +114,7 @@ struct BodyState {
   bool was_active = true;  // awake in the last step, so its pose is written once more after it sleeps
   std::unique_ptr<Actor> actor;
   std::vector<Collider*> members;   // solid volumes in the compound
+  std::vector<Collider*> members_apart;  // those of them on other objects than the body's, in the same order
   std::vector<Collider*> triggers;  // trigger volumes that follow the body
   size_t list_index = 0;
   Vec3 built_scale{1.0f};

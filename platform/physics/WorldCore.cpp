@@ -216,6 +216,7 @@ void WorldCore::RemoveBody(RigidBody& b) {
     MarkDirty(*c);
   }
   s.members.clear();
+  s.members_apart.clear();
   s.triggers.clear();
   s.actor.reset();
   if (s.dirty) {
@@ -280,9 +281,12 @@ void WorldCore::Detach(Collider& c) {
     list[s.list_index]->State().list_index = s.list_index;
     list.pop_back();
     s.own_actor.reset();
+    if (s.static_under_body) --statics_under_bodies;
+    s.static_under_body = false;
   } else if (s.body) {
     BodyState& bs = s.body->State();
     bs.members.erase(std::remove(bs.members.begin(), bs.members.end(), &c), bs.members.end());
+    bs.members_apart.erase(std::remove(bs.members_apart.begin(), bs.members_apart.end(), &c), bs.members_apart.end());
     // Until the rebuild, contacts that name this child resolve to nothing.
     if (bs.actor)
       std::replace(bs.actor->colliders.begin(), bs.actor->colliders.end(), &c, static_cast<Collider*>(nullptr));
@@ -295,10 +299,12 @@ void WorldCore::Detach(Collider& c) {
 void WorldCore::Place(Collider& c) {
   ColliderState& s = c.State();
   RigidBody* body = ResolveBody(c);
+  bool under_body = false;
   if (body && c.Shape() == ColliderShape::Mesh) {
     Warn(c, "MeshCollider on " + c.Owner().Name() + " stays static level geometry; it does not move with the body of " +
                 body->Owner().Name());
     body = nullptr;
+    under_body = true;
   }
   const Vec3 scale = c.GetTransform().LossyScale();
   s.built_scale = scale;
@@ -306,6 +312,7 @@ void WorldCore::Place(Collider& c) {
   s.placed_root = &c.GetTransform().Root();
   if (body && !c.IsTrigger()) {
     body->State().members.push_back(&c);
+    if (&c.Owner() != &body->Owner()) body->State().members_apart.push_back(&c);
     s.body = body;
     s.placed = true;
     MarkDirty(*body);
@@ -346,6 +353,8 @@ void WorldCore::Place(Collider& c) {
   s.body = body;
   s.placed = true;
   s.fresh = true;
+  s.static_under_body = under_body;
+  statics_under_bodies += under_body ? 1 : 0;
   std::vector<Collider*>& list = body ? body->State().triggers : statics;
   s.list_index = list.size();
   list.push_back(&c);
@@ -628,8 +637,7 @@ void WorldCore::PollPoses() {
     }
     btTransform to_body;
     bool have_to_body = false;
-    for (Collider* c : s.members) {
-      if (&c->Owner() == &body->Owner()) continue;
+    for (Collider* c : s.members_apart) {
       Transform& ct = c->GetTransform();
       if (!ct.HasChanged()) continue;
       to_clear.push_back(&ct);
@@ -671,6 +679,12 @@ void WorldCore::PollPoses() {
         MarkDirty(*c);
       else if (!teleported || !RepeatBounds(*c->State().own_actor->object))
         SetStaticPose(*c);  // (after a teleport the body has just placed it at this very pose)
+    }
+    // Nothing later in the poll reads this body's transforms again (no transform is written during it, so
+    // the stamp the flags take is the same as at its end): clear them while they are still in the cache.
+    if (statics_under_bodies == 0) {
+      for (Transform* cleared : to_clear) cleared->ClearChanged();
+      to_clear.clear();
     }
   }
   for (Collider* c : statics) {
@@ -853,6 +867,7 @@ void TrackedDynamicsWorld::addCollisionObject(btCollisionObject* object, int gro
     return;
   }
   tracked_.push_back(object);  // last in the world's array, so the order holds
+  if (btRigidBody* body = btRigidBody::upcast(object)) bodies_.push_back(body);
 }
 
 void TrackedDynamicsWorld::removeRigidBody(btRigidBody* body) {
@@ -869,7 +884,15 @@ void TrackedDynamicsWorld::Untrack(btCollisionObject* object) {
   // Bullet moves its last object into the hole, which can put the list out of order.
   if (object->getWorldArrayIndex() != getNumCollisionObjects() - 1) tracked_sorted_ = false;
   auto it = std::find(tracked_.begin(), tracked_.end(), object);
-  if (it != tracked_.end()) tracked_.erase(it);
+  if (it == tracked_.end()) return;
+  tracked_.erase(it);
+  if (btRigidBody* body = btRigidBody::upcast(object)) {
+    auto at = std::find(bodies_.begin(), bodies_.end(), body);
+    if (at != bodies_.end()) {
+      *at = bodies_.back();
+      bodies_.pop_back();
+    }
+  }
 }
 
 void TrackedDynamicsWorld::Track(btCollisionObject& object) {
@@ -909,10 +932,9 @@ void TrackedDynamicsWorld::updateAabbs() {
 }
 
 void TrackedDynamicsWorld::saveKinematicState(btScalar dt) {
-  for (btCollisionObject* object : tracked_) {
-    btRigidBody* body = btRigidBody::upcast(object);
-    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
-  }
+  // Each body's own: the order does not matter.
+  for (btRigidBody* body : bodies_)
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
 }
 
 void TrackedDynamicsWorld::calculateSimulationIslands() {

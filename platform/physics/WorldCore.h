@@ -73,6 +73,7 @@ class TrackedDynamicsWorld : public btDiscreteDynamicsWorld {
   void Untrack(btCollisionObject* object);
   void SortTracked();
   std::vector<btCollisionObject*> tracked_;  // in the world's order once sorted
+  std::vector<btRigidBody*> bodies_;          // the bodies among them, in no particular order
   bool tracked_sorted_ = true;
 };
 
@@ -142,6 +143,9 @@ struct WorldCore {
   std::vector<RigidBody*> dirty_bodies;
   bool layer_rules_dirty = false;
   std::vector<Transform*> to_clear;  // change flags cleared once every reader of a transform has seen it
+  // Static meshes beneath bodies: while there are any, a body's transforms may be read again by the statics
+  // after the body, so the pose poll clears change flags only at its end.
+  int statics_under_bodies = 0;
 };
 
 }  // namespace mc::physics_detail

@@ -197,5 +197,25 @@ TEST(TrackedWorld, MovedKinematicBodiesAndTheirTriggersEndEachStepWithBulletsBox
   EXPECT_TRUE(journal.Has("Carried trigger-exit Post"));
 }
 
+// The pose poll clears a body's change flags right after the body; a static mesh on the body's own object (or
+// beneath it) reads the same transform later in the poll, and must still follow it.
+TEST(TrackedWorld, AStaticMeshOnAMovingBodysObjectStillFollowsItsTransform) {
+  PhysicsHarness h;
+  GameObject& cart = h.Box("Cart", Vec3(0, 1, 0), Vec3(1.0f));
+  h.Body(cart, 10.0f, false, true);
+  cart.AddComponent<MeshCollider>(std::vector<Vec3>{{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, std::vector<int>{0, 1, 2});
+  GameObject& rider = h.Object("Rider", Vec3(0, 2, 0), &cart.GetTransform());
+  rider.AddComponent<MeshCollider>(std::vector<Vec3>{{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, std::vector<int>{0, 1, 2});
+  h.Step(2);
+  for (int step = 1; step <= 5; ++step) {
+    cart.GetTransform().SetPosition(Vec3(2.0f * static_cast<float>(step), 1, 0));
+    h.Step();
+    const btCollisionObject& own = *cart.GetComponent<MeshCollider>()->State().own_actor->object;
+    const btCollisionObject& beneath = *rider.GetComponent<MeshCollider>()->State().own_actor->object;
+    EXPECT_FLOAT_EQ(own.getWorldTransform().getOrigin().x(), 2.0f * static_cast<float>(step)) << "step " << step;
+    EXPECT_FLOAT_EQ(beneath.getWorldTransform().getOrigin().x(), 2.0f * static_cast<float>(step)) << "step " << step;
+  }
+}
+
 }  // namespace
 }  // namespace mc::test
