@@ -93,7 +93,6 @@ struct ColliderState {
   bool dirty = false;
   bool placed = false;
   bool warned = false;
-  bool fresh = false;                // placed since the last pose poll (its transform is new, not moved)
   RigidBody* body = nullptr;         // where it is placed: a body, or null when static
   std::unique_ptr<Actor> own_actor;  // static volumes and body triggers
   size_t list_index = 0;             // in the world's static list or the body's trigger list

@@ -280,6 +280,10 @@ void WorldCore::Detach(Collider& c) {
     list[s.list_index] = list.back();
     list[s.list_index]->State().list_index = s.list_index;
     list.pop_back();
+    if (!s.body) {
+      static_poll[s.list_index] = static_poll.back();
+      static_poll.pop_back();
+    }
     s.own_actor.reset();
     if (s.static_under_body) --statics_under_bodies;
     s.static_under_body = false;
@@ -352,12 +356,12 @@ void WorldCore::Place(Collider& c) {
   s.own_actor = std::move(actor);
   s.body = body;
   s.placed = true;
-  s.fresh = true;
   s.static_under_body = under_body;
   statics_under_bodies += under_body ? 1 : 0;
   std::vector<Collider*>& list = body ? body->State().triggers : statics;
   s.list_index = list.size();
   list.push_back(&c);
+  if (!body) static_poll.push_back(StaticPoll{&c.GetTransform(), true});
 }
 
 void WorldCore::RebuildBody(RigidBody& b) {
@@ -687,12 +691,14 @@ void WorldCore::PollPoses() {
       to_clear.clear();
     }
   }
-  for (Collider* c : statics) {
-    ColliderState& cs = c->State();
-    Transform& ct = c->GetTransform();
-    const bool fresh = cs.fresh;
-    cs.fresh = false;
+  for (size_t i = 0; i < statics.size(); ++i) {
+    StaticPoll& poll = static_poll[i];
+    const bool fresh = poll.fresh;
+    poll.fresh = false;
+    Transform& ct = *poll.transform;
     if (!ct.HasChanged()) continue;
+    Collider* c = statics[i];
+    ColliderState& cs = c->State();
     to_clear.push_back(&ct);
     // Moved under a body, or rescaled: place it again.
     if (ct.Parent() != cs.placed_parent || &ct.Root() != cs.placed_root) {

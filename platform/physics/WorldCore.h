@@ -139,6 +139,13 @@ struct WorldCore {
   std::vector<RigidBody*> bodies;    // registered bodies
   std::vector<Collider*> colliders;  // registered volumes
   std::vector<Collider*> statics;    // volumes placed as static actors
+  // What the pose poll reads of each static volume, beside it in the same order: the poll visits every one
+  // each step and most never move, so it reads one transform of each and nothing else.
+  struct StaticPoll {
+    Transform* transform;
+    bool fresh;  // placed since the last pose poll (its transform is new, not moved)
+  };
+  std::vector<StaticPoll> static_poll;
   std::vector<Collider*> dirty_colliders;
   std::vector<RigidBody*> dirty_bodies;
   bool layer_rules_dirty = false;

@@ -3,6 +3,7 @@
 // leave every awake object holding in the broadphase the box Bullet would give its pose.
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -214,6 +215,34 @@ TEST(TrackedWorld, AStaticMeshOnAMovingBodysObjectStillFollowsItsTransform) {
     const btCollisionObject& beneath = *rider.GetComponent<MeshCollider>()->State().own_actor->object;
     EXPECT_FLOAT_EQ(own.getWorldTransform().getOrigin().x(), 2.0f * static_cast<float>(step)) << "step " << step;
     EXPECT_FLOAT_EQ(beneath.getWorldTransform().getOrigin().x(), 2.0f * static_cast<float>(step)) << "step " << step;
+  }
+}
+
+// The poll reads each static volume's transform from a list kept beside the static volumes: after volumes
+// leave from its middle and others join, each moved one must still follow its own transform.
+TEST(TrackedWorld, StaticVolumesFollowTheirOwnTransformsAfterOthersLeaveAndJoin) {
+  PhysicsHarness h;
+  std::vector<GameObject*> posts;
+  for (int i = 0; i < 5; ++i)
+    posts.push_back(&h.Sphere("Post" + std::to_string(i), Vec3(3.0f * static_cast<float>(i), 1, 0), 0.5f, 0, true));
+  h.Step();
+  posts[1]->SetActive(false);
+  GameObject& late = h.Sphere("Late", Vec3(0, 1, 9), 0.5f, 0, true);
+  posts.push_back(&late);
+  h.Step();
+  posts[3]->SetActive(false);
+  h.Step();
+  for (int step = 1; step <= 3; ++step) {
+    for (size_t i = 0; i < posts.size(); ++i)
+      if (posts[i]->ActiveInHierarchy())
+        posts[i]->GetTransform().SetPosition(Vec3(static_cast<float>(i), 5.0f + static_cast<float>(step), 0));
+    h.Step();
+    for (size_t i = 0; i < posts.size(); ++i) {
+      if (!posts[i]->ActiveInHierarchy()) continue;
+      const btCollisionObject& object = *posts[i]->GetComponent<SphereCollider>()->State().own_actor->object;
+      EXPECT_FLOAT_EQ(object.getWorldTransform().getOrigin().x(), static_cast<float>(i)) << posts[i]->Name();
+      EXPECT_FLOAT_EQ(object.getWorldTransform().getOrigin().y(), 5.0f + static_cast<float>(step)) << posts[i]->Name();
+    }
   }
 }
 
