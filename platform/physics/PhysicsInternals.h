@@ -132,7 +132,10 @@ struct BodyState {
   bool has_move_rotation = false;
   Vec3 move_position{0.0f};
   Quat move_rotation{1, 0, 0, 0};
-  btRigidBody* Live() const { return actor ? actor->Rigid() : nullptr; }
+  // The actor's Bullet body, kept here too: every per-step pass asks for it, and the actor is a cache line of
+  // its own that most of them need nothing else from.
+  btRigidBody* live = nullptr;
+  btRigidBody* Live() const { return live; }
   btTransform SimPose(const btTransform& object_pose) const { return has_offset ? object_pose * offset : object_pose; }
   btTransform ObjectPose(const btTransform& sim_pose) const {
     return has_offset ? sim_pose * offset_inverse : sim_pose;

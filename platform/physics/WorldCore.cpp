@@ -169,6 +169,7 @@ void WorldCore::AddBody(RigidBody& b) {
   s.was_active = true;
   s.list_index = bodies.size();
   bodies.push_back(&b);
+  body_kinematic.push_back(b.IsKinematic() ? 1 : 0);
 
   auto actor = std::make_unique<Actor>();
   actor->kind = ActorKind::Body;
@@ -186,6 +187,7 @@ void WorldCore::AddBody(RigidBody& b) {
   rigid->setSleepingThresholds(0.2f, 0.2f);
   actor->object = std::move(rigid);
   s.actor = std::move(actor);
+  s.live = s.actor->Rigid();
   s.built_scale = b.GetTransform().LossyScale();
   MarkDirty(b);
   // Volumes beneath now belong to this body (or stop belonging to an outer one).
@@ -219,6 +221,7 @@ void WorldCore::RemoveBody(RigidBody& b) {
   s.members_apart.clear();
   s.triggers.clear();
   s.actor.reset();
+  s.live = nullptr;
   if (s.dirty) {
     std::replace(dirty_bodies.begin(), dirty_bodies.end(), &b, static_cast<RigidBody*>(nullptr));
     s.dirty = false;
@@ -227,6 +230,8 @@ void WorldCore::RemoveBody(RigidBody& b) {
   bodies[s.list_index] = bodies.back();
   bodies[s.list_index]->State().list_index = s.list_index;
   bodies.pop_back();
+  body_kinematic[s.list_index] = body_kinematic.back();
+  body_kinematic.pop_back();
   s.registered = false;
   s.parked = false;
   s.world = nullptr;
@@ -441,6 +446,7 @@ void WorldCore::RebuildBody(RigidBody& b) {
 // ---- body properties ---------------------------------------------------------------------------
 
 void WorldCore::ApplyMassProps(RigidBody& b) {
+  if (b.State().registered && b.State().world == this) body_kinematic[b.State().list_index] = b.IsKinematic() ? 1 : 0;
   btRigidBody* rb = b.State().Live();
   if (!rb) return;
   if (b.IsKinematic()) {
@@ -779,7 +785,9 @@ void WorldCore::PreStep(float dt) {
 }
 
 void WorldCore::PostStep() {
-  for (RigidBody* body : bodies) {
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    if (body_kinematic[i]) continue;  // moved only by their transforms: nothing to write back
+    RigidBody* body = bodies[i];
     BodyState& s = body->State();
     btRigidBody* rb = s.Live();
     if (!rb || s.parked || body->IsKinematic()) continue;

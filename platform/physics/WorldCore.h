@@ -137,6 +137,7 @@ struct WorldCore {
   float step_dt = 0.02f;
   std::int64_t step = 0;
   std::vector<RigidBody*> bodies;    // registered bodies
+  std::vector<std::uint8_t> body_kinematic;  // beside them: which are kinematic (the write-back skips those)
   std::vector<Collider*> colliders;  // registered volumes
   std::vector<Collider*> statics;    // volumes placed as static actors
   // What the pose poll reads of each static volume, beside it in the same order: the poll visits every one

@@ -246,5 +246,26 @@ TEST(TrackedWorld, StaticVolumesFollowTheirOwnTransformsAfterOthersLeaveAndJoin)
   }
 }
 
+// The write-back after a step passes over kinematic bodies by a flag kept beside the body list: a body that
+// turns dynamic in the world must fall from then on, one that turns kinematic must stay where it is put.
+TEST(TrackedWorld, ABodyTurnedDynamicIsWrittenBackAndOneTurnedKinematicIsNot) {
+  PhysicsHarness h;
+  GameObject& crate = h.Box("Crate", Vec3(0, 5, 0), Vec3(1.0f));
+  crate.SetActive(false);  // joins the world already kinematic
+  RigidBody& crate_body = h.Body(crate, 1.0f, true, true);
+  crate.SetActive(true);
+  GameObject& ball = h.Sphere("Ball", Vec3(10, 5, 0), 0.5f);
+  RigidBody& ball_body = h.Body(ball, 1.0f, true, false);
+  h.Step(5);
+  EXPECT_FLOAT_EQ(crate.GetTransform().Position().y, 5.0f) << "kinematic: held where it was put";
+  EXPECT_LT(ball.GetTransform().Position().y, 5.0f) << "dynamic: falls";
+  crate_body.SetKinematic(false);
+  ball_body.SetKinematic(true);
+  ball.GetTransform().SetPosition(Vec3(10, 5, 0));
+  h.Step(10);
+  EXPECT_LT(crate.GetTransform().Position().y, 4.9f) << "turned dynamic: falls";
+  EXPECT_FLOAT_EQ(ball.GetTransform().Position().y, 5.0f) << "turned kinematic: stays";
+}
+
 }  // namespace
 }  // namespace mc::test
