@@ -138,17 +138,6 @@ void ContactTracker::BuildCollision(const Pair& pair, bool side_a, Phase phase) 
 void ContactTracker::SendSide(Engine& engine, Pair& pair, bool side_a, Phase phase) {
   Side& self = side_a ? pair.a : pair.b;
   const Side& other = side_a ? pair.b : pair.a;
-  // Most sides have no one listening: find that out first, from the objects alone, before looking at whether
-  // the volumes are still there (each of those looks reads a cache line of its own).
-  GameObject* report = self.report.Get();
-  if (pair.key.trigger) {
-    GameObject* own = self.own.Get();
-    if (!Listens(report, self.report_components, self.report_listens) &&
-        !(own != report && Listens(own, self.own_components, self.own_listens)))
-      return;
-  } else if (!Listens(report, self.report_components, self.report_listens)) {
-    return;
-  }
   Collider* other_collider = other.collider.Get();
   if (!other_collider || !self.collider) return;
   if (pair.key.trigger) {
@@ -166,12 +155,15 @@ void ContactTracker::SendSide(Engine& engine, Pair& pair, bool side_a, Phase pha
           break;
       }
     };
+    GameObject* report = self.report.Get();
     GameObject* own = self.own.Get();
     call(report, self.report_components, self.report_listens);
     // A trigger on a body's child also tells its own object (where a sensor component usually sits).
     if (own != report && self.collider) call(own, self.own_components, self.own_listens);
     return;
   }
+  GameObject* report = self.report.Get();
+  if (!Listens(report, self.report_components, self.report_listens)) return;
   BuildCollision(pair, side_a, phase);
   switch (phase) {
     case Phase::Enter:
