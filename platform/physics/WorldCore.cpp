@@ -169,6 +169,8 @@ void WorldCore::AddBody(RigidBody& b) {
   s.was_active = true;
   s.list_index = bodies.size();
   bodies.push_back(&b);
+  body_states.push_back(&s);
+  body_transforms.push_back(&b.GetTransform());
   body_kinematic.push_back(b.IsKinematic() ? 1 : 0);
 
   auto actor = std::make_unique<Actor>();
@@ -230,6 +232,10 @@ void WorldCore::RemoveBody(RigidBody& b) {
   bodies[s.list_index] = bodies.back();
   bodies[s.list_index]->State().list_index = s.list_index;
   bodies.pop_back();
+  body_states[s.list_index] = body_states.back();
+  body_states.pop_back();
+  body_transforms[s.list_index] = body_transforms.back();
+  body_transforms.pop_back();
   body_kinematic[s.list_index] = body_kinematic.back();
   body_kinematic.pop_back();
   s.registered = false;
@@ -630,11 +636,12 @@ void WorldCore::SyncStructure() {
 }
 
 void WorldCore::PollPoses() {
-  for (RigidBody* body : bodies) {
-    BodyState& s = body->State();
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    BodyState& s = *body_states[i];
     btRigidBody* rb = s.Live();
     if (!rb) continue;
-    Transform& t = body->GetTransform();
+    RigidBody* body = bodies[i];
+    Transform& t = *body_transforms[i];
     bool teleported = false;
     if (t.HasChanged()) {
       to_clear.push_back(&t);
@@ -733,10 +740,11 @@ void WorldCore::PollPoses() {
 }
 
 void WorldCore::PreStep(float dt) {
-  for (RigidBody* body : bodies) {
-    BodyState& s = body->State();
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    BodyState& s = *body_states[i];
     btRigidBody* rb = s.Live();
     if (!rb || s.parked) continue;
+    RigidBody* body = bodies[i];
     if (s.has_move_position || s.has_move_rotation) {
       btTransform pose = s.ObjectPose(rb->getWorldTransform());
       if (s.has_move_position) pose.setOrigin(ToBt(s.move_position));
@@ -756,7 +764,7 @@ void WorldCore::PreStep(float dt) {
       FollowBody(*body);
       for (Collider* c : s.triggers) to_clear.push_back(&c->GetTransform());
     }
-    if (body->IsKinematic()) {
+    if (body_kinematic[i]) {
       s.pre_step_velocity = ToVec3(rb->getLinearVelocity());
       continue;
     }

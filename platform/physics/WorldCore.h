@@ -137,7 +137,11 @@ struct WorldCore {
   float step_dt = 0.02f;
   std::int64_t step = 0;
   std::vector<RigidBody*> bodies;    // registered bodies
-  std::vector<std::uint8_t> body_kinematic;  // beside them: which are kinematic (the write-back skips those)
+  // Beside them, in the same order: what the per-step passes read first of each (so a body that did not
+  // move costs a read of its transform and its state, not of the component too), and which are kinematic.
+  std::vector<BodyState*> body_states;
+  std::vector<Transform*> body_transforms;
+  std::vector<std::uint8_t> body_kinematic;
   std::vector<Collider*> colliders;  // registered volumes
   std::vector<Collider*> statics;    // volumes placed as static actors
   // What the pose poll reads of each static volume, beside it in the same order: the poll visits every one
