@@ -125,7 +125,8 @@ TEST(TrackedWorld, StepsExactlyAsBulletsOwnWorldWhileObjectsWakeSleepLeaveAndRet
     for (size_t i = 0; i < plain.bodies.size(); ++i) {
       const btRigidBody& a = *plain.bodies[i];
       const btRigidBody& b = *tracked.bodies[i];
-      ASSERT_TRUE(TrackedSameTransform(a.getWorldTransform(), b.getWorldTransform())) << "body " << i << " step " << step;
+      ASSERT_TRUE(TrackedSameTransform(a.getWorldTransform(), b.getWorldTransform()))
+          << "body " << i << " step " << step;
       ASSERT_EQ(a.getActivationState(), b.getActivationState()) << "body " << i << " step " << step;
       ASSERT_EQ(a.getIslandTag(), b.getIslandTag()) << "body " << i << " step " << step;
       slept = slept || a.getActivationState() == ISLAND_SLEEPING;
