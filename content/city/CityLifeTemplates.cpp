@@ -308,6 +308,7 @@ void BuildPedestrian(GameObject& root, const PedestrianLook& look, bool hostile)
   GameObject& body_double = BuildPedestrianBodyDouble(root, look);
 
   Animator& animator = root.AddComponent<Animator>(PedestrianController());
+  animator.SetCullingMode(AnimatorCullingMode::SkipPoseOffScreen);  // nothing reads the limbs' pose
   root.AddComponent<CullGroup>();  // cameras skip a walker off screen as a whole
   CharacterNavigationController& mover = root.AddComponent<CharacterNavigationController>();
   mover.MovementSpeed = kPedestrianSpeed * random.Range(0.8f, 1.2f);

@@ -221,7 +221,8 @@ void BuildSoldier(GameObject& root) {
   agent.stopping_distance = 1.5f;
   agent.radius = kSoldierBodyRadius;
   agent.height = kSoldierBodyHeight;
-  root.AddComponent<Animator>(SoldierController());
+  // Shots leave from the body, not the arm: nothing reads the limbs' pose.
+  root.AddComponent<Animator>(SoldierController()).SetCullingMode(AnimatorCullingMode::SkipPoseOffScreen);
   root.AddComponent<CullGroup>();  // cameras skip a soldier off screen as a whole
   root.AddComponent<SoldierMotion>();
 

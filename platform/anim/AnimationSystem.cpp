@@ -4,17 +4,23 @@
 #include <algorithm>
 
 #include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 
 namespace mc {
 
 AnimationSystem& AnimationSystem::Install(Engine& engine) {
   if (auto* existing = engine.GetSystem<AnimationSystem>()) return *existing;
-  return engine.AddSystem<AnimationSystem>();
+  AnimationSystem& system = engine.AddSystem<AnimationSystem>();
+  system.engine_ = &engine;
+  return system;
 }
 
 void AnimationSystem::Register(Animator& animator) {
   animators_.push_back(animator.RefTo(&animator));
 }
+
+void AnimationSystem::RegisterCulling(Animator& animator) { culling_.push_back(animator.RefTo(&animator)); }
 
 void AnimationSystem::AnimationPass(float dt) {
   if (has_dead_) {
@@ -30,6 +36,26 @@ void AnimationSystem::AnimationPass(float dt) {
     else
       has_dead_ = true;
   }
+}
+
+void AnimationSystem::RenderPass() {
+  if (culling_.empty() || !engine_) return;
+  RenderSystem* render = engine_->GetSystem<RenderSystem>();
+  // A render system that has drawn already (installed before this one) would show a skipped pose for a
+  // frame: without it, or without cameras, every figure animates.
+  const bool can_cull = render && !render->FrameOpen() && !render->Cameras().empty();
+  views_.clear();
+  if (can_cull)
+    for (const Camera* camera : render->Cameras()) views_.push_back({camera->GetFrustum(), camera->CullingMask()});
+  bool dead = false;
+  for (const Ref<Animator>& ref : culling_) {
+    Animator* a = ref.Get();
+    if (!a)
+      dead = true;
+    else if (a->culling_mode_ != AnimatorCullingMode::AlwaysAnimate)
+      a->RefreshView(render, can_cull ? &views_ : nullptr);
+  }
+  if (dead) std::erase_if(culling_, [](const Ref<Animator>& a) { return !a; });
 }
 
 }  // namespace mc

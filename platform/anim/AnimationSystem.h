@@ -1,14 +1,22 @@
 // AnimationSystem: the engine system that steps every active, enabled animator in the animation pass.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "platform/render/Frustum.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Ref.h"
 
 namespace mc {
 
 class Animator;
+
+// What one enabled camera looks at, for the animators that skip posing figures off screen.
+struct CameraCullView {
+  Frustum frustum;
+  std::uint32_t layers = 0;  // the camera's culling mask
+};
 
 class AnimationSystem : public EngineSystem {
  public:
@@ -20,11 +28,19 @@ class AnimationSystem : public EngineSystem {
   // Animators register on creation and run in that order; destroyed ones drop out by themselves.
   void Register(Animator& animator);
   size_t AnimatorCount() const { return animators_.size(); }
+  // An animator whose culling mode is not AlwaysAnimate, checked before each frame is drawn (once).
+  void RegisterCulling(Animator& animator);
 
   void AnimationPass(float dt) override;
+  // After the late updates, before the render system draws (it is installed later): the animators that
+  // skip posing off screen learn whether a camera shows them, and those that come into view are posed.
+  void RenderPass() override;
 
  private:
+  Engine* engine_ = nullptr;
   std::vector<Ref<Animator>> animators_;
+  std::vector<Ref<Animator>> culling_;  // the animators that ever had another culling mode
+  std::vector<CameraCullView> views_;
   bool has_dead_ = false;
 };
 

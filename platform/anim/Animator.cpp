@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 
 namespace mc {
@@ -37,6 +38,8 @@ void Animator::OnCreate() {
 void Animator::OnEnable() { EnsureBound(); }
 
 void Animator::OnDisable() {
+  // No pass follows while it is off: the parts take the pose they would have had.
+  if (pose_skipped_ && !evaluating_) CatchUpPose();
   if (keep_state_on_disable_) return;
   if (evaluating_)
     reset_pending_ = true;
@@ -93,6 +96,7 @@ void Animator::Bind() {
     }
   bones_.clear();
   bones_bound_ = false;
+  pose_skipped_ = false;
   params_.clear();
   layers_.clear();
   behaviours_.clear();
@@ -365,6 +369,55 @@ Vec3 Animator::AngularVelocity() const {
   return a * (glm::degrees(glm::angle(delta_rotation_)) / last_dt_);
 }
 
+// ---- culling ---------------------------------------------------------------------------------------
+
+void Animator::SetCullingMode(AnimatorCullingMode mode) {
+  culling_mode_ = mode;
+  if (mode == AnimatorCullingMode::AlwaysAnimate) {
+    in_view_ = true;
+    if (pose_skipped_ && !evaluating_) CatchUpPose();
+    return;
+  }
+  if (culling_registered_) return;
+  if (AnimationSystem* system = GetEngine().GetSystem<AnimationSystem>()) {
+    system->RegisterCulling(*this);
+    culling_registered_ = true;
+  }
+}
+
+void Animator::RefreshView(RenderSystem* render, const std::vector<CameraCullView>* views) {
+  bool seen = true;
+  Bounds box;
+  std::uint32_t layers = 0;
+  if (render && views && render->CullGroupBox(Owner(), box, layers)) {
+    // A little larger, for the parts a skipped pose may have left beyond the reach of the current one.
+    box.extents = box.extents * 1.1f + Vec3(0.25f);
+    seen = false;
+    for (const CameraCullView& view : *views)
+      if ((view.layers & layers) != 0 && view.frustum.Intersects(box)) {
+        seen = true;
+        break;
+      }
+  }
+  in_view_ = seen;
+  if (seen && pose_skipped_ && !Halted()) CatchUpPose();
+}
+
+// The pose the skipped passes left out, from the state the last pass reached: the parts, then the IK
+// goals the OnIK hooks set in that pass.
+void Animator::CatchUpPose() {
+  if (evaluating_) return;
+  pose_skipped_ = false;
+  if (!controller_ || !bound_) return;  // the parts are at rest, as a reset leaves them
+  PoseBones();
+  const auto& defs = controller_->Layers();
+  for (size_t li = 0; li < defs.size() && li < layers_.size(); ++li)
+    if (defs[li].ik_pass) {
+      ApplyIK();
+      break;
+    }
+}
+
 // ---- the pass -------------------------------------------------------------------------------------
 
 void Animator::Step(float scaled_dt) {
@@ -385,7 +438,15 @@ void Animator::Evaluate(float dt) {
   root_local_ = Vec3(0.0f);
   root_turn_ = 0.0f;
   for (size_t l = 0; l < layers_.size() && !Halted(); ++l) StepLayer(static_cast<int>(l), dt);
-  if (!Halted()) PoseBones();
+  if (!Halted()) {
+    if (culling_mode_ == AnimatorCullingMode::AlwaysAnimate || in_view_) {
+      PoseBones();
+      pose_skipped_ = false;
+    } else {
+      if (!bones_bound_) BindBones();  // the rest pose is captured before anything moves the parts
+      pose_skipped_ = true;
+    }
+  }
   if (!Halted()) RootMotionStage();
   if (!Halted()) IKStage();
   evaluating_ = false;

@@ -20,9 +20,18 @@
 
 namespace mc {
 
+class RenderSystem;
+struct CameraCullView;
+
 enum class AnimatorUpdateMode {
   Normal,        // scaled frame time: paused at time scale 0
   UnscaledTime,  // real frame time
+};
+
+// Whether an animator poses its object's parts in a pass where no camera can show them.
+enum class AnimatorCullingMode {
+  AlwaysAnimate,      // every pass writes the pose (the default)
+  SkipPoseOffScreen,  // crowd figures: see SetCullingMode
 };
 
 struct LookAtWeights {
@@ -101,6 +110,17 @@ class Animator : public Component {
   bool KeepStateOnDisable() const { return keep_state_on_disable_; }
   void SetKeepStateOnDisable(bool keep) { keep_state_on_disable_ = keep; }
 
+  // SkipPoseOffScreen: while the box of the CullGroup on this object (its parts' reach, as the cameras
+  // test it) is outside the view of every camera, or the cameras draw none of its parts' layers, a pass
+  // leaves the parts where they are and skips the IK goals; states, parameters, events, behaviours and
+  // root motion run as always. Before the frame's drawing, a figure that comes into view gets its full
+  // current pose. With no camera, no render system or no CullGroup on the object, it animates always.
+  // Only for figures nothing reads the parts of (hit boxes, muzzles, rag-dolls copied from the pose).
+  AnimatorCullingMode CullingMode() const { return culling_mode_; }
+  void SetCullingMode(AnimatorCullingMode mode);
+  // Whether the parts hold an older pose than the state machine's: the figure was out of view.
+  bool PoseSkipped() const { return pose_skipped_; }
+
   // The first behaviour of type T over all states, or null.
   template <class T>
   T* GetBehaviour() const {
@@ -155,6 +175,12 @@ class Animator : public Component {
   void OnDisable() override;
 
  private:
+  friend class AnimationSystem;
+  // Before the frame is drawn (AnimationSystem): whether a camera may show the figure now, and if so the
+  // pose a skipped pass left out. Null views: no camera looks, so the figure animates always.
+  void RefreshView(RenderSystem* render, const std::vector<CameraCullView>* views);
+  void CatchUpPose();
+
   struct Slot {
     int state = -1;
     float time = 0.0f;       // normalised, unwrapped
@@ -306,6 +332,11 @@ class Animator : public Component {
   std::vector<float> layer_rotation_weight_;
   std::unordered_map<std::string, Ref<GameObject>, StringHash, std::equal_to<>> bone_cache_;
   std::array<std::string, static_cast<size_t>(HumanBone::Count)> bone_names_;
+
+  AnimatorCullingMode culling_mode_ = AnimatorCullingMode::AlwaysAnimate;
+  bool in_view_ = true;        // at the last check before drawing, or never checked
+  bool pose_skipped_ = false;  // a pass since the last pose written left it out
+  bool culling_registered_ = false;
 
   std::array<IKGoalState, 4> goals_{};
   Vec3 look_at_position_{0.0f};

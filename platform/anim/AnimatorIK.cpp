@@ -37,7 +37,7 @@ void Animator::IKStage() {
       if (Halted()) return;
     }
   }
-  ApplyIK();
+  if (!pose_skipped_) ApplyIK();  // goals on a pose left out wait for it (CatchUpPose)
 }
 
 void Animator::ApplyIK() {

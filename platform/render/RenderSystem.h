@@ -83,6 +83,11 @@ class RenderSystem : public EngineSystem {
   // Cameras that draw into render textures first, then the rest; each group by depth, ties by age.
   std::vector<Camera*> DrawOrder() const;
   const FrameStats& LastFrame() const { return last_frame_; }
+  // Whether this frame's drawing has begun (from the render pass to the end of the frame).
+  bool FrameOpen() const { return frame_open_; }
+  // The box the cameras test for the figure under the CullGroup on this object (its parts' reach about the
+  // object, now) and the layers of its parts: false when the object has no enabled CullGroup with parts.
+  bool CullGroupBox(const GameObject& owner, Bounds& box, std::uint32_t& layers);
   std::int64_t FramesPresented() const { return frames_presented_; }
 
   void RenderPass() override;
