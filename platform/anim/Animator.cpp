@@ -388,16 +388,22 @@ void Animator::SetCullingMode(AnimatorCullingMode mode) {
 void Animator::RefreshView(RenderSystem* render, const std::vector<CameraCullView>* views) {
   bool seen = true;
   Bounds box;
-  std::uint32_t layers = 0;
-  if (render && views && render->CullGroupBox(Owner(), box, layers)) {
+  if (render && views && render->CullGroupBox(Owner(), box)) {
     // A little larger, for the parts a skipped pose may have left beyond the reach of the current one.
     box.extents = box.extents * 1.1f + Vec3(0.25f);
     seen = false;
-    for (const CameraCullView& view : *views)
-      if ((view.layers & layers) != 0 && view.frustum.Intersects(box)) {
-        seen = true;
-        break;
+    std::uint32_t layers = 0;
+    bool layers_read = false;  // read only for a camera that draws some layers and has the box in view
+    for (const CameraCullView& view : *views) {
+      if (!view.frustum.Intersects(box)) continue;
+      if (view.layers != kAllLayers) {
+        if (!layers_read) layers = render->CullGroupLayers(Owner());
+        layers_read = true;
+        if ((view.layers & layers) == 0) continue;
       }
+      seen = true;
+      break;
+    }
   }
   in_view_ = seen;
   if (seen && pose_skipped_ && !Halted()) CatchUpPose();

@@ -225,6 +225,7 @@ class Animator : public Component {
     float velocity = 0.0f;  // damped floats
   };
   struct BoneBinding {
+    Transform* transform = nullptr;  // the bone's, while bones_shape_ holds; null when not found or gone
     Ref<GameObject> object;
     Vec3 rest_position{0.0f};
     Quat rest_rotation{1, 0, 0, 0};
@@ -316,6 +317,11 @@ class Animator : public Component {
   bool keep_state_on_disable_ = false;
   bool apply_root_motion_ = true;
 
+  // The object's components that may take root motion over (OnRootMotion not yet found unused), in list
+  // order, picked at this version of the list: the pass reads only these, not every component.
+  std::vector<Component*> root_motion_users_;
+  std::uint64_t root_motion_version_ = ~std::uint64_t{0};
+
   Vec3 root_local_{0.0f};
   float root_turn_ = 0.0f;
   Vec3 delta_position_{0.0f};
@@ -323,6 +329,9 @@ class Animator : public Component {
   float last_dt_ = 0.0f;
 
   bool bones_bound_ = false;
+  // The subtree shape stamp of the object when the bones' transforms were last checked: a bone leaves the
+  // subtree (destroyed or moved away) only by a change of that stamp.
+  std::uint64_t bones_shape_ = 0;
   std::vector<BoneBinding> bones_;  // controller bones first, then bones only IK drives
   std::vector<Vec3> pose_position_;
   std::vector<Quat> pose_rotation_;

@@ -46,21 +46,44 @@ void Animator::AccumulateRootMotion(const LayerRuntime& l) {
 
 void Animator::RootMotionStage() {
   Transform& transform = GetTransform();
-  delta_position_ = transform.Rotation() * root_local_;
-  delta_rotation_ = AngleAxis(root_turn_, axis::Up);
+  // Without motion the delta is exactly zero whatever the rotation: a crowd moved by its agents skips the
+  // read of its world rotation.
+  delta_position_ = root_local_ == Vec3(0.0f) ? Vec3(0.0f) : transform.Rotation() * root_local_;
+  delta_rotation_ = root_turn_ == 0.0f ? kIdentity : AngleAxis(root_turn_, axis::Up);
   CallMoves();
   if (Halted()) return;
 
-  // A component that overrides OnRootMotion takes the motion over; the base hook marks itself unused.
-  bool handled = false;
-  const auto& components = Owner().Components();
-  for (size_t i = 0; i < components.size(); ++i) {
-    Component* c = components[i].get();
-    if (c == this || c->IsDestroyed() || !c->Enabled() || !c->UsesHook(kHookRootMotion)) continue;
-    GetEngine().SafeCall(*c, "OnRootMotion", [&] { c->OnRootMotion(); });
-    if (c->UsesHook(kHookRootMotion)) handled = true;
-    if (Halted()) return;
+  // A component that overrides OnRootMotion takes the motion over; the base hook marks itself unused, and
+  // one found unused never takes it again, so only the rest are visited.
+  const GameObject& owner = Owner();
+  if (owner.ComponentsVersion() != root_motion_version_) {
+    root_motion_users_.clear();
+    for (const auto& c : owner.Components())
+      if (c.get() != this && c->UsesHook(kHookRootMotion)) root_motion_users_.push_back(c.get());
+    root_motion_version_ = owner.ComponentsVersion();
   }
+  const auto& components = owner.Components();
+  const size_t listed = components.size();  // those the pick covers; components added by the hooks follow
+  bool handled = false, prune = false;
+  auto offer = [&](Component* c) {
+    if (c->IsDestroyed() || !c->Enabled()) return true;
+    if (!c->UsesHook(kHookRootMotion)) {
+      prune = true;
+      return true;
+    }
+    GetEngine().SafeCall(*c, "OnRootMotion", [&] { c->OnRootMotion(); });
+    if (c->UsesHook(kHookRootMotion))
+      handled = true;
+    else
+      prune = true;
+    return !Halted();
+  };
+  for (size_t i = 0; i < root_motion_users_.size(); ++i)
+    if (!offer(root_motion_users_[i])) return;
+  for (size_t i = listed; i < components.size(); ++i)
+    if (Component* c = components[i].get(); c != this && !offer(c)) return;
+  if (prune && owner.ComponentsVersion() == root_motion_version_)
+    std::erase_if(root_motion_users_, [](const Component* c) { return !c->UsesHook(kHookRootMotion); });
   if (handled || !apply_root_motion_) return;
   if (root_local_ == Vec3(0.0f) && root_turn_ == 0.0f) return;
   transform.SetPositionAndRotation(transform.Position() + delta_position_, transform.Rotation() * delta_rotation_);
@@ -94,6 +117,7 @@ const std::string& Animator::BoneName(HumanBone bone) const {
 
 void Animator::BindBones() {
   bones_bound_ = true;
+  bones_shape_ = GetTransform().SubtreeShapeStamp();
   const std::vector<std::string>& names = controller_->BoneNames();
   bones_.assign(names.size(), BoneBinding{});
   for (size_t i = 0; i < names.size(); ++i) {
@@ -103,6 +127,7 @@ void Animator::BindBones() {
       continue;
     }
     bones_[i].object = t->Owner().GetRef();
+    bones_[i].transform = t;
     bones_[i].rest_position = t->LocalPosition();
     bones_[i].rest_rotation = t->LocalRotation();
     bones_[i].found = true;
@@ -114,6 +139,7 @@ int Animator::DriveBone(Transform& t) {
     if (bones_[i].found && bones_[i].object.Get() == &t.Owner()) return static_cast<int>(i);
   BoneBinding b;
   b.object = t.Owner().GetRef();
+  b.transform = &t;
   b.rest_position = t.LocalPosition();
   b.rest_rotation = t.LocalRotation();
   b.found = true;
@@ -195,13 +221,21 @@ void Animator::PoseBones() {
       }
     }
   }
+  // The handles are read only when the subtree changed shape: each sits beside its object's life token,
+  // a cache miss per bone in a crowd.
+  const Transform& root = GetTransform();
+  if (root.SubtreeShapeStamp() != bones_shape_)
+    for (BoneBinding& b : bones_) {
+      GameObject* o = b.found ? b.object.Get() : nullptr;
+      b.transform = o ? &o->GetTransform() : nullptr;
+    }
   for (size_t i = 0; i < n; ++i) {
-    GameObject* o = bones_[i].found ? bones_[i].object.Get() : nullptr;
-    if (!o) continue;
-    Transform& t = o->GetTransform();
-    if (t.LocalPosition() != pose_position_[i]) t.SetLocalPosition(pose_position_[i]);
-    if (t.LocalRotation() != pose_rotation_[i]) t.SetLocalRotation(pose_rotation_[i]);
+    Transform* t = bones_[i].transform;
+    if (!t) continue;
+    if (t->LocalPosition() != pose_position_[i]) t->SetLocalPosition(pose_position_[i]);
+    if (t->LocalRotation() != pose_rotation_[i]) t->SetLocalRotation(pose_rotation_[i]);
   }
+  bones_shape_ = root.SubtreeShapeStamp();  // position writes above stamp it; none moves a bone away
 }
 
 }  // namespace mc

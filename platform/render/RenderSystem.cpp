@@ -379,7 +379,7 @@ void RenderSystem::MarkCullGroupsSeen(const Frustum& frustum, std::uint32_t cull
 
 // The same box as MarkCullGroupsSeen's, for those that ask before the frame is drawn (the animators of
 // figures off screen).
-bool RenderSystem::CullGroupBox(const GameObject& owner, Bounds& box, std::uint32_t& layers) {
+bool RenderSystem::CullGroupBox(const GameObject& owner, Bounds& box) {
   const auto it = group_by_object_.find(&owner);
   if (it == group_by_object_.end()) return false;
   CullGroupState& g = groups_[static_cast<std::size_t>(it->second)];
@@ -392,15 +392,21 @@ bool RenderSystem::CullGroupBox(const GameObject& owner, Bounds& box, std::uint3
     g.shape_seen = root.SubtreeShapeStamp();
     g.stale = false;
   }
-  layers = 0;
-  for (int slot : g.members) {
-    const int layer = renderer_layers_[static_cast<std::size_t>(slot)];
-    if (layer >= 0 && layer < 32) layers |= 1u << static_cast<unsigned>(layer);
-  }
   const Mat4& world = root.LocalToWorld();
   const float radius = g.reach * CullGroupStretch(world) * 1.001f + 1e-3f;
   box = Bounds{Vec3(world[3]), Vec3(radius)};
   return true;
+}
+
+std::uint32_t RenderSystem::CullGroupLayers(const GameObject& owner) const {
+  const auto it = group_by_object_.find(&owner);
+  if (it == group_by_object_.end()) return 0;
+  std::uint32_t layers = 0;
+  for (int slot : groups_[static_cast<std::size_t>(it->second)].members) {
+    const int layer = renderer_layers_[static_cast<std::size_t>(slot)];
+    if (layer >= 0 && layer < 32) layers |= 1u << static_cast<unsigned>(layer);
+  }
+  return layers;
 }
 
 std::shared_ptr<RenderTexture> RenderSystem::CreateRenderTexture(int width, int height) {

@@ -86,8 +86,10 @@ class RenderSystem : public EngineSystem {
   // Whether this frame's drawing has begun (from the render pass to the end of the frame).
   bool FrameOpen() const { return frame_open_; }
   // The box the cameras test for the figure under the CullGroup on this object (its parts' reach about the
-  // object, now) and the layers of its parts: false when the object has no enabled CullGroup with parts.
-  bool CullGroupBox(const GameObject& owner, Bounds& box, std::uint32_t& layers);
+  // object, now): false when the object has no enabled CullGroup with parts.
+  bool CullGroupBox(const GameObject& owner, Bounds& box);
+  // The layers of that figure's parts (a mask; 0 without a group).
+  std::uint32_t CullGroupLayers(const GameObject& owner) const;
   std::int64_t FramesPresented() const { return frames_presented_; }
 
   void RenderPass() override;

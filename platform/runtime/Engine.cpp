@@ -411,8 +411,10 @@ void Engine::Compact() {
   // Only what changed is visited: walking every object and component each time something is destroyed
   // costs as much as the whole scene, most frames of a fight.
   for (GameObject* o : compact_owners_)
-    if (!o->IsDestroyed())
+    if (!o->IsDestroyed()) {
       std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
+      ++o->components_version_;
+    }
   compact_owners_.clear();
   // The engine-wide lists keep their empty places until they make up an eighth of the list: closing them
   // walks (and re-numbers) everything behind the first, a cache miss per entry in a crowd, and a fight

@@ -45,6 +45,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.owner_ = this;
   c.life_ = std::make_shared<const int>(0);
   components_.push_back(std::move(component));
+  ++components_version_;
   engine_.Register(c);
   if (!active_in_hierarchy_) return;
   c.created_ = true;

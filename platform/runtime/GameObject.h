@@ -93,6 +93,8 @@ class GameObject {
   }
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Changes whenever a component joins the list or leaves it: for those that keep a pick of the list.
+  std::uint64_t ComponentsVersion() const { return components_version_; }
 
  private:
   friend class Engine;
@@ -123,6 +125,7 @@ class GameObject {
   LifeToken life_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t components_version_ = 0;
 };
 
 template <class T>
