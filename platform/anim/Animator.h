@@ -231,6 +231,14 @@ class Animator : public Component {
     Quat rest_rotation{1, 0, 0, 0};
     bool found = false;
   };
+  // The object's components that may still use a hook (their base version of it not yet called: a
+  // component found not using it never does again), in list order, picked at a version of the list. A
+  // stage offers its hook to these instead of reading every component of the object.
+  struct HookPick {
+    std::vector<Component*> users;
+    std::uint64_t version = ~std::uint64_t{0};
+    size_t listed = 0;  // the list's length at the pick: components added later follow in list order
+  };
   struct IKGoalState {
     Vec3 position{0.0f};
     Quat rotation{1, 0, 0, 0};
@@ -292,6 +300,13 @@ class Animator : public Component {
   void PoseBones();
   void PoseSlot(int layer, const Slot& slot, float weight);
 
+  // Calls call(c) for each enabled component that may use the hook, in the order a walk of the object's
+  // live list would; false once the animator halted.
+  template <class F>
+  bool OfferHook(HookPick& pick, Component::Hook hook, F&& call);
+  void PickHookUsers(HookPick& pick, Component::Hook hook);
+  void PruneHookUsers(HookPick& pick, Component::Hook hook);
+
   // AnimatorIK.cpp.
   void IKStage();
   void ApplyIK();
@@ -317,10 +332,8 @@ class Animator : public Component {
   bool keep_state_on_disable_ = false;
   bool apply_root_motion_ = true;
 
-  // The object's components that may take root motion over (OnRootMotion not yet found unused), in list
-  // order, picked at this version of the list: the pass reads only these, not every component.
-  std::vector<Component*> root_motion_users_;
-  std::uint64_t root_motion_version_ = ~std::uint64_t{0};
+  HookPick root_motion_pick_;
+  HookPick ik_pick_;
 
   Vec3 root_local_{0.0f};
   float root_turn_ = 0.0f;
@@ -332,13 +345,8 @@ class Animator : public Component {
   // The subtree shape stamp of the object when the bones' transforms were last checked: a bone leaves the
   // subtree (destroyed or moved away) only by a change of that stamp.
   std::uint64_t bones_shape_ = 0;
+  bool bones_astray_ = false;  // a bone is not under the object (or not checked yet)
   std::vector<BoneBinding> bones_;  // controller bones first, then bones only IK drives
-  std::vector<Vec3> pose_position_;
-  std::vector<Quat> pose_rotation_;
-  std::vector<Vec3> layer_position_;
-  std::vector<Quat> layer_rotation_;
-  std::vector<float> layer_position_weight_;
-  std::vector<float> layer_rotation_weight_;
   std::unordered_map<std::string, Ref<GameObject>, StringHash, std::equal_to<>> bone_cache_;
   std::array<std::string, static_cast<size_t>(HumanBone::Count)> bone_names_;
 
@@ -351,5 +359,23 @@ class Animator : public Component {
   Vec3 look_at_position_{0.0f};
   LookAtWeights look_at_;
 };
+
+template <class F>
+bool Animator::OfferHook(HookPick& pick, Component::Hook hook, F&& call) {
+  const auto& components = Owner().Components();
+  bool prune = false;
+  auto offer = [&](Component* c) {
+    if (c->IsDestroyed() || !c->Enabled()) return true;
+    if (c->UsesHook(hook)) call(*c);
+    prune = prune || !c->UsesHook(hook);
+    return !Halted();
+  };
+  for (size_t i = 0; i < pick.users.size(); ++i)
+    if (!offer(pick.users[i])) return false;
+  for (size_t i = pick.listed; i < components.size(); ++i)
+    if (Component* c = components[i].get(); c != this && !offer(c)) return false;
+  if (prune) PruneHookUsers(pick, hook);
+  return true;
+}
 
 }  // namespace mc

@@ -26,16 +26,12 @@ void Animator::IKStage() {
   if (!any) return;
   for (IKGoalState& g : goals_) g.position_weight = g.rotation_weight = 0.0f;
   look_at_.weight = 0.0f;
-  const auto& components = Owner().Components();
+  PickHookUsers(ik_pick_, kHookIK);
   for (size_t li = 0; li < defs.size() && li < layers_.size(); ++li) {
     if (!defs[li].ik_pass) continue;
     const int layer = static_cast<int>(li);
-    for (size_t i = 0; i < components.size(); ++i) {
-      Component* c = components[i].get();
-      if (c == this || c->IsDestroyed() || !c->Enabled() || !c->UsesHook(kHookIK)) continue;
-      GetEngine().SafeCall(*c, "OnIK", [&] { c->OnIK(layer); });
-      if (Halted()) return;
-    }
+    if (!OfferHook(ik_pick_, kHookIK, [&](Component& c) { GetEngine().SafeCall(c, "OnIK", [&] { c.OnIK(layer); }); }))
+      return;
   }
   if (!pose_skipped_) ApplyIK();  // goals on a pose left out wait for it (CatchUpPose)
 }

@@ -14,6 +14,19 @@ Transform* FindDescendant(const Transform& root, std::string_view name) {
   return nullptr;
 }
 
+// The blend's working arrays, one set for every animator (a pass poses one at a time): they stay in the
+// cache where a set per animator would be a few more lines to fetch per figure.
+struct AnimatorPoseScratch {
+  std::vector<Vec3> pose_position, layer_position;
+  std::vector<Quat> pose_rotation, layer_rotation;
+  std::vector<float> layer_position_weight, layer_rotation_weight;
+};
+
+AnimatorPoseScratch& AnimatorPoseWork() {
+  thread_local AnimatorPoseScratch scratch;
+  return scratch;
+}
+
 const AnimationClip* ChildClip(const AnimatorState& st, size_t child) {
   if (st.motion.tree) return child < st.motion.tree->ChildCount() ? st.motion.tree->Children()[child].clip.get() : nullptr;
   return child == 0 ? st.motion.clip.get() : nullptr;
@@ -53,40 +66,33 @@ void Animator::RootMotionStage() {
   CallMoves();
   if (Halted()) return;
 
-  // A component that overrides OnRootMotion takes the motion over; the base hook marks itself unused, and
-  // one found unused never takes it again, so only the rest are visited.
-  const GameObject& owner = Owner();
-  if (owner.ComponentsVersion() != root_motion_version_) {
-    root_motion_users_.clear();
-    for (const auto& c : owner.Components())
-      if (c.get() != this && c->UsesHook(kHookRootMotion)) root_motion_users_.push_back(c.get());
-    root_motion_version_ = owner.ComponentsVersion();
-  }
-  const auto& components = owner.Components();
-  const size_t listed = components.size();  // those the pick covers; components added by the hooks follow
-  bool handled = false, prune = false;
-  auto offer = [&](Component* c) {
-    if (c->IsDestroyed() || !c->Enabled()) return true;
-    if (!c->UsesHook(kHookRootMotion)) {
-      prune = true;
-      return true;
-    }
-    GetEngine().SafeCall(*c, "OnRootMotion", [&] { c->OnRootMotion(); });
-    if (c->UsesHook(kHookRootMotion))
-      handled = true;
-    else
-      prune = true;
-    return !Halted();
-  };
-  for (size_t i = 0; i < root_motion_users_.size(); ++i)
-    if (!offer(root_motion_users_[i])) return;
-  for (size_t i = listed; i < components.size(); ++i)
-    if (Component* c = components[i].get(); c != this && !offer(c)) return;
-  if (prune && owner.ComponentsVersion() == root_motion_version_)
-    std::erase_if(root_motion_users_, [](const Component* c) { return !c->UsesHook(kHookRootMotion); });
+  // A component that overrides OnRootMotion takes the motion over; the base hook marks itself unused.
+  PickHookUsers(root_motion_pick_, kHookRootMotion);
+  bool handled = false;
+  const bool running = OfferHook(root_motion_pick_, kHookRootMotion, [&](Component& c) {
+    GetEngine().SafeCall(c, "OnRootMotion", [&] { c.OnRootMotion(); });
+    if (c.UsesHook(kHookRootMotion)) handled = true;
+  });
+  if (!running) return;
   if (handled || !apply_root_motion_) return;
   if (root_local_ == Vec3(0.0f) && root_turn_ == 0.0f) return;
   transform.SetPositionAndRotation(transform.Position() + delta_position_, transform.Rotation() * delta_rotation_);
+}
+
+void Animator::PickHookUsers(HookPick& pick, Component::Hook hook) {
+  const GameObject& owner = Owner();
+  if (owner.ComponentsVersion() == pick.version) return;
+  pick.users.clear();
+  for (const auto& c : owner.Components())
+    if (c.get() != this && c->UsesHook(hook)) pick.users.push_back(c.get());
+  pick.version = owner.ComponentsVersion();
+  pick.listed = owner.Components().size();
+}
+
+// Drops those found not using the hook; a pick the list has outgrown is made again at the next stage.
+void Animator::PruneHookUsers(HookPick& pick, Component::Hook hook) {
+  if (Owner().ComponentsVersion() != pick.version) return;
+  std::erase_if(pick.users, [hook](const Component* c) { return !c->UsesHook(hook); });
 }
 
 // ---- bones ----------------------------------------------------------------------------------------
@@ -117,7 +123,7 @@ const std::string& Animator::BoneName(HumanBone bone) const {
 
 void Animator::BindBones() {
   bones_bound_ = true;
-  bones_shape_ = GetTransform().SubtreeShapeStamp();
+  bones_astray_ = true;  // checked at the first pose
   const std::vector<std::string>& names = controller_->BoneNames();
   bones_.assign(names.size(), BoneBinding{});
   for (size_t i = 0; i < names.size(); ++i) {
@@ -140,6 +146,7 @@ int Animator::DriveBone(Transform& t) {
   BoneBinding b;
   b.object = t.Owner().GetRef();
   b.transform = &t;
+  bones_astray_ = true;  // checked at the next pose
   b.rest_position = t.LocalPosition();
   b.rest_rotation = t.LocalRotation();
   b.found = true;
@@ -152,6 +159,7 @@ void Animator::PoseSlot(int layer, const Slot& slot, float weight) {
   const AnimatorState& st = controller_->Layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(slot.state)];
   const AnimatorController::StateBinding& binding = controller_->Binding(layer, slot.state);
   const size_t bone_count = bones_.size();
+  AnimatorPoseScratch& work = AnimatorPoseWork();
   for (size_t c = 0; c < slot.child_count && c < binding.track_bones.size(); ++c) {
     const float w = weight * slot.weights[c];
     const AnimationClip* clip = ChildClip(st, c);
@@ -164,14 +172,14 @@ void Animator::PoseSlot(int layer, const Slot& slot, float weight) {
       if (bi >= bone_count || !bones_[bi].found) continue;
       const BoneTrack& track = tracks[k];
       if (track.has_position) {
-        layer_position_[bi] += track.PositionAt(t, bones_[bi].rest_position) * w;
-        layer_position_weight_[bi] += w;
+        work.layer_position[bi] += track.PositionAt(t, bones_[bi].rest_position) * w;
+        work.layer_position_weight[bi] += w;
       }
       if (track.has_rotation) {
         Quat q = track.RotationAt(t);
         if (glm::dot(q, bones_[bi].rest_rotation) < 0.0f) q = -q;
-        layer_rotation_[bi] = layer_rotation_[bi] + q * w;
-        layer_rotation_weight_[bi] += w;
+        work.layer_rotation[bi] = work.layer_rotation[bi] + q * w;
+        work.layer_rotation_weight[bi] += w;
       }
     }
   }
@@ -181,59 +189,71 @@ void Animator::PoseBones() {
   if (!bones_bound_) BindBones();
   const size_t n = bones_.size();
   if (n == 0) return;
-  pose_position_.resize(n);
-  pose_rotation_.resize(n);
-  layer_position_.resize(n);
-  layer_rotation_.resize(n);
-  layer_position_weight_.resize(n);
-  layer_rotation_weight_.resize(n);
+  AnimatorPoseScratch& work = AnimatorPoseWork();
+  std::vector<Vec3>& pose_position = work.pose_position;
+  std::vector<Quat>& pose_rotation = work.pose_rotation;
+  std::vector<Vec3>& layer_position = work.layer_position;
+  std::vector<Quat>& layer_rotation = work.layer_rotation;
+  std::vector<float>& layer_position_weight = work.layer_position_weight;
+  std::vector<float>& layer_rotation_weight = work.layer_rotation_weight;
+  pose_position.resize(n);
+  pose_rotation.resize(n);
+  layer_position.resize(n);
+  layer_rotation.resize(n);
+  layer_position_weight.resize(n);
+  layer_rotation_weight.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    pose_position_[i] = bones_[i].rest_position;
-    pose_rotation_[i] = bones_[i].rest_rotation;
+    pose_position[i] = bones_[i].rest_position;
+    pose_rotation[i] = bones_[i].rest_rotation;
   }
   for (size_t li = 0; li < layers_.size(); ++li) {
     const LayerRuntime& l = layers_[li];
     const float layer_weight = li == 0 ? 1.0f : l.weight;
     if (layer_weight <= 0.0f || !l.started || l.current.state < 0) continue;
-    std::fill(layer_position_.begin(), layer_position_.end(), Vec3(0.0f));
-    std::fill(layer_rotation_.begin(), layer_rotation_.end(), Quat(0, 0, 0, 0));
-    std::fill(layer_position_weight_.begin(), layer_position_weight_.end(), 0.0f);
-    std::fill(layer_rotation_weight_.begin(), layer_rotation_weight_.end(), 0.0f);
+    std::fill(layer_position.begin(), layer_position.end(), Vec3(0.0f));
+    std::fill(layer_rotation.begin(), layer_rotation.end(), Quat(0, 0, 0, 0));
+    std::fill(layer_position_weight.begin(), layer_position_weight.end(), 0.0f);
+    std::fill(layer_rotation_weight.begin(), layer_rotation_weight.end(), 0.0f);
     const float next = NextWeight(l);
     PoseSlot(static_cast<int>(li), l.current, 1.0f - next);
     if (l.in_transition) PoseSlot(static_cast<int>(li), l.next, next);
     for (size_t i = 0; i < n; ++i) {
-      const float wp = layer_position_weight_[i];
+      const float wp = layer_position_weight[i];
       if (wp > 0.0f) {
         if (li == 0)  // the base layer fills what its clips leave with the rest pose
-          pose_position_[i] = layer_position_[i] + pose_position_[i] * std::max(0.0f, 1.0f - wp);
+          pose_position[i] = layer_position[i] + pose_position[i] * std::max(0.0f, 1.0f - wp);
         else
-          pose_position_[i] = Lerp(pose_position_[i], layer_position_[i] / wp, layer_weight * std::min(1.0f, wp));
+          pose_position[i] = Lerp(pose_position[i], layer_position[i] / wp, layer_weight * std::min(1.0f, wp));
       }
-      const float wr = layer_rotation_weight_[i];
+      const float wr = layer_rotation_weight[i];
       if (wr > 0.0f) {
         if (li == 0) {
-          Quat q = layer_rotation_[i] + pose_rotation_[i] * std::max(0.0f, 1.0f - wr);
-          pose_rotation_[i] = glm::normalize(q);
+          Quat q = layer_rotation[i] + pose_rotation[i] * std::max(0.0f, 1.0f - wr);
+          pose_rotation[i] = glm::normalize(q);
         } else {
-          pose_rotation_[i] = Slerp(pose_rotation_[i], glm::normalize(layer_rotation_[i]), layer_weight * std::min(1.0f, wr));
+          pose_rotation[i] = Slerp(pose_rotation[i], glm::normalize(layer_rotation[i]), layer_weight * std::min(1.0f, wr));
         }
       }
     }
   }
   // The handles are read only when the subtree changed shape: each sits beside its object's life token,
   // a cache miss per bone in a crowd.
+  // A bone moved out from under the object could go without that stamp knowing: while one is, they are
+  // read every pass.
   const Transform& root = GetTransform();
-  if (root.SubtreeShapeStamp() != bones_shape_)
+  if (root.SubtreeShapeStamp() != bones_shape_ || bones_astray_) {
+    bones_astray_ = false;
     for (BoneBinding& b : bones_) {
       GameObject* o = b.found ? b.object.Get() : nullptr;
       b.transform = o ? &o->GetTransform() : nullptr;
+      if (b.transform && !b.transform->IsChildOf(root)) bones_astray_ = true;
     }
+  }
   for (size_t i = 0; i < n; ++i) {
     Transform* t = bones_[i].transform;
     if (!t) continue;
-    if (t->LocalPosition() != pose_position_[i]) t->SetLocalPosition(pose_position_[i]);
-    if (t->LocalRotation() != pose_rotation_[i]) t->SetLocalRotation(pose_rotation_[i]);
+    if (t->LocalPosition() != pose_position[i]) t->SetLocalPosition(pose_position[i]);
+    if (t->LocalRotation() != pose_rotation[i]) t->SetLocalRotation(pose_rotation[i]);
   }
   bones_shape_ = root.SubtreeShapeStamp();  // position writes above stamp it; none moves a bone away
 }
