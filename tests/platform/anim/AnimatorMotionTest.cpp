@@ -87,6 +87,36 @@ TEST(AnimatorMotion, AComponentThatOverridesTheHookTakesTheMotionOver) {
   EXPECT_NEAR(robot.GetTransform().Position().z, 2.0f, 1e-4f);
 }
 
+// The hook follows the object's components as they come and go, also when one leaves and another joins
+// between two passes.
+TEST(AnimatorMotion, TheHookReachesComponentsAddedLaterAndNotThoseDestroyed) {
+  AnimWorld world;
+  GameObject& robot = world.Create("robot");
+  robot.AddComponent<Animator>(Walker(Vec3(0, 0, 2)));
+  world.Step(2);
+  const float walked = robot.GetTransform().Position().z;
+  EXPECT_NEAR(walked, 0.5f, 1e-5f);
+
+  MotionReader& first = robot.AddComponent<MotionReader>();
+  world.Step(2);
+  EXPECT_EQ(first.calls, 2);
+  EXPECT_EQ(robot.GetTransform().Position().z, walked);
+
+  world.engine.Destroy(first);
+  world.Step();  // out of the hook at once, out of the list at the end of this frame
+  EXPECT_EQ(first.calls, 2);
+  const float walked_again = robot.GetTransform().Position().z;
+  EXPECT_NEAR(walked_again, walked + 0.25f, 1e-5f);
+  MotionReader& second = robot.AddComponent<MotionReader>();
+  world.Step(2);
+  EXPECT_EQ(second.calls, 2);
+  EXPECT_EQ(robot.GetTransform().Position().z, walked_again);
+
+  world.engine.Destroy(second);
+  world.Step(2);
+  EXPECT_NEAR(robot.GetTransform().Position().z, walked_again + 0.5f, 1e-5f);  // the animator moves it again
+}
+
 TEST(AnimatorMotion, WithoutApplyRootMotionNothingMovesButTheDeltaIsReported) {
   AnimWorld world;
   Animator& a = world.Animate(Walker(Vec3(0, 0, 2)));
@@ -169,6 +199,25 @@ TEST(AnimatorMotion, BoneTracksPoseNamedBonesAndTheRestPoseReturns) {
   world.StepSeconds(0.5);
   EXPECT_LT(Angle(rig.shoulder->LocalRotation(), kIdentity), 0.01f);
   EXPECT_NEAR(Distance(rig.hand->Position(), hand_at_rest), 0.0f, 1e-4f);
+}
+
+// A bone taken from under the object stays the animator's; once destroyed it is left alone, and so is one
+// destroyed while still under the object.
+TEST(AnimatorMotion, BonesMovedAwayOrDestroyedAreHandledAsTheirHandlesSay) {
+  AnimWorld world;
+  Rig rig = BuildRig(world);
+  Animator& a = rig.root->AddComponent<Animator>(ArmController());
+  a.Play("Raise");
+  world.Step(2);
+  GameObject& elsewhere = world.Create("elsewhere");
+  rig.shoulder->SetParent(&elsewhere.GetTransform(), false);
+  world.Step(2);
+  EXPECT_LT(Angle(rig.shoulder->LocalRotation(), Euler(-45, 0, 0)), 0.01f);  // still posed
+  world.engine.DestroyImmediate(elsewhere);
+  world.engine.DestroyImmediate(rig.head->Owner());
+  world.Step(4);
+  EXPECT_TRUE(a.Enabled());
+  EXPECT_EQ(a.GetCurrentStateInfo(0).normalized_time, 1.0f);
 }
 
 TEST(AnimatorMotion, AnUpperLayerOverridesTheBonesItPosesByItsWeight) {
