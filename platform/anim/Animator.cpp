@@ -419,7 +419,7 @@ void Animator::CatchUpPose() {
   const auto& defs = controller_->Layers();
   for (size_t li = 0; li < defs.size() && li < layers_.size(); ++li)
     if (defs[li].ik_pass) {
-      ApplyIK();
+      if (ik_weights_set_) ApplyIK();
       break;
     }
 }

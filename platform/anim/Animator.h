@@ -320,7 +320,11 @@ class Animator : public Component {
   bool bound_ = false;
   bool evaluating_ = false;
   bool reset_pending_ = false;
-  mutable std::unordered_set<std::string, StringHash, std::equal_to<>> reported_local_;  // without a controller
+  AnimatorCullingMode culling_mode_ = AnimatorCullingMode::AlwaysAnimate;
+  bool in_view_ = true;        // at the last check before drawing, or never checked
+  bool pose_skipped_ = false;  // a pass since the last pose written left it out
+  bool culling_registered_ = false;
+  bool ik_weights_set_ = false;  // a goal or look-at weight was set since the last IK stage's reset
 
   std::vector<ParamValue> params_;
   std::vector<LayerRuntime> layers_;
@@ -347,17 +351,15 @@ class Animator : public Component {
   std::uint64_t bones_shape_ = 0;
   bool bones_astray_ = false;  // a bone is not under the object (or not checked yet)
   std::vector<BoneBinding> bones_;  // controller bones first, then bones only IK drives
-  std::unordered_map<std::string, Ref<GameObject>, StringHash, std::equal_to<>> bone_cache_;
-  std::array<std::string, static_cast<size_t>(HumanBone::Count)> bone_names_;
-
-  AnimatorCullingMode culling_mode_ = AnimatorCullingMode::AlwaysAnimate;
-  bool in_view_ = true;        // at the last check before drawing, or never checked
-  bool pose_skipped_ = false;  // a pass since the last pose written left it out
-  bool culling_registered_ = false;
 
   std::array<IKGoalState, 4> goals_{};
   Vec3 look_at_position_{0.0f};
   LookAtWeights look_at_;
+
+  // Read rarely: apart from what a pass reads, so that stays on fewer cache lines.
+  mutable std::unordered_set<std::string, StringHash, std::equal_to<>> reported_local_;  // without a controller
+  std::unordered_map<std::string, Ref<GameObject>, StringHash, std::equal_to<>> bone_cache_;
+  std::array<std::string, static_cast<size_t>(HumanBone::Count)> bone_names_;
 };
 
 template <class F>

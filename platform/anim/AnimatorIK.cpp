@@ -10,13 +10,16 @@ void Animator::SetIKPosition(AvatarIKGoal goal, const Vec3& position) { goals_[I
 void Animator::SetIKRotation(AvatarIKGoal goal, const Quat& rotation) { goals_[Index(goal)].rotation = rotation; }
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
   goals_[Index(goal)].position_weight = Clamp01(weight);
+  ik_weights_set_ = true;
 }
 void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
   goals_[Index(goal)].rotation_weight = Clamp01(weight);
+  ik_weights_set_ = true;
 }
 
 void Animator::SetLookAtWeight(float weight, float body, float head, float eyes, float clamp) {
   look_at_ = LookAtWeights{Clamp01(weight), Clamp01(body), Clamp01(head), Clamp01(eyes), Clamp01(clamp)};
+  ik_weights_set_ = true;
 }
 
 void Animator::IKStage() {
@@ -24,8 +27,12 @@ void Animator::IKStage() {
   bool any = false;
   for (size_t li = 0; li < defs.size() && li < layers_.size(); ++li) any = any || defs[li].ik_pass;
   if (!any) return;
-  for (IKGoalState& g : goals_) g.position_weight = g.rotation_weight = 0.0f;
-  look_at_.weight = 0.0f;
+  // Weights nobody set since the last reset are 0 already: a crowd without IK leaves its goals unread.
+  if (ik_weights_set_) {
+    for (IKGoalState& g : goals_) g.position_weight = g.rotation_weight = 0.0f;
+    look_at_.weight = 0.0f;
+    ik_weights_set_ = false;
+  }
   PickHookUsers(ik_pick_, kHookIK);
   for (size_t li = 0; li < defs.size() && li < layers_.size(); ++li) {
     if (!defs[li].ik_pass) continue;
@@ -33,7 +40,7 @@ void Animator::IKStage() {
     if (!OfferHook(ik_pick_, kHookIK, [&](Component& c) { GetEngine().SafeCall(c, "OnIK", [&] { c.OnIK(layer); }); }))
       return;
   }
-  if (!pose_skipped_) ApplyIK();  // goals on a pose left out wait for it (CatchUpPose)
+  if (!pose_skipped_ && ik_weights_set_) ApplyIK();  // goals on a pose left out wait for it (CatchUpPose)
 }
 
 void Animator::ApplyIK() {
