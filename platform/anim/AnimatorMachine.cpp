@@ -393,6 +393,7 @@ void Animator::CallUpdate(int layer, const Slot& slot) {
 }
 
 void Animator::CallMoves() {
+  if (behaviours_.empty()) return;  // most figures have none: their state tables stay unread
   for (size_t li = 0; li < layers_.size(); ++li) {
     const int layer = static_cast<int>(li);
     const LayerRuntime& l = layers_[li];

@@ -122,10 +122,10 @@ class GameObject {
   bool active_in_hierarchy_ = false;
   bool destroy_pending_ = false;
   bool limbo_ = false;  // a template root still being built: nothing in it activates yet
+  std::uint64_t components_version_ = 0;  // beside the flags every pass reads
   LifeToken life_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::uint64_t components_version_ = 0;
 };
 
 template <class T>
