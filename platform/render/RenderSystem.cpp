@@ -362,28 +362,13 @@ void RenderSystem::MarkCullGroupsSeen(const Frustum& frustum, std::uint32_t cull
       g.seen = false;
       continue;
     }
-    const Transform& root = g.owner->GetTransform();
-    if (g.stale || root.SubtreeShapeStamp() != g.shape_seen) {
-      g.reach = 0.0f;
-      for (int slot : g.members)
-        g.reach = std::max(g.reach, CullGroupMemberReach(*renderers_[static_cast<std::size_t>(slot)], &root));
-      g.shape_seen = root.SubtreeShapeStamp();
-      g.stale = false;
-    }
-    const Mat4& world = root.LocalToWorld();
-    // A little more than the reach, for the rounding of the parts' own matrices.
-    const float radius = g.reach * CullGroupStretch(world) * 1.001f + 1e-3f;
-    g.seen = frustum.Intersects(Bounds{Vec3(world[3]), Vec3(radius)});
+    g.seen = frustum.Intersects(CullGroupBounds(g));
   }
 }
 
-// The same box as MarkCullGroupsSeen's, for those that ask before the frame is drawn (the animators of
-// figures off screen).
-bool RenderSystem::CullGroupBox(const GameObject& owner, Bounds& box) {
-  const auto it = group_by_object_.find(&owner);
-  if (it == group_by_object_.end()) return false;
-  CullGroupState& g = groups_[static_cast<std::size_t>(it->second)];
-  if (!g.owner || g.members.empty()) return false;
+// The box around the figure's root that holds every part at any pose, its reach worked out again when the
+// figure's shape changed.
+Bounds RenderSystem::CullGroupBounds(CullGroupState& g) {
   const Transform& root = g.owner->GetTransform();
   if (g.stale || root.SubtreeShapeStamp() != g.shape_seen) {
     g.reach = 0.0f;
@@ -393,8 +378,19 @@ bool RenderSystem::CullGroupBox(const GameObject& owner, Bounds& box) {
     g.stale = false;
   }
   const Mat4& world = root.LocalToWorld();
+  // A little more than the reach, for the rounding of the parts' own matrices.
   const float radius = g.reach * CullGroupStretch(world) * 1.001f + 1e-3f;
-  box = Bounds{Vec3(world[3]), Vec3(radius)};
+  return Bounds{Vec3(world[3]), Vec3(radius)};
+}
+
+// The same box as MarkCullGroupsSeen's, for those that ask before the frame is drawn (the animators of
+// figures off screen).
+bool RenderSystem::CullGroupBox(const GameObject& owner, Bounds& box) {
+  const auto it = group_by_object_.find(&owner);
+  if (it == group_by_object_.end()) return false;
+  CullGroupState& g = groups_[static_cast<std::size_t>(it->second)];
+  if (!g.owner || g.members.empty()) return false;
+  box = CullGroupBounds(g);
   return true;
 }
 

@@ -140,6 +140,7 @@ class RenderSystem : public EngineSystem {
   void LeaveCullGroup(int slot);
   void RegroupSubtree(GameObject& object);
   void MarkCullGroupsSeen(const Frustum& frustum, std::uint32_t culling_mask);
+  Bounds CullGroupBounds(CullGroupState& g);
   void DrawCamera(Camera& camera, CameraStats& stats);
   void ApplyRenderScaleSetting();
   Lighting GatherLighting(const Vec3& eye, bool fog) const;
