@@ -63,10 +63,12 @@ class MotionReader : public Component {
     sum += a->DeltaPosition();
     last_velocity = a->Velocity();
     ++calls;
+    if (tally) ++*tally;
   }
   Vec3 sum{0.0f};
   Vec3 last_velocity{0.0f};
   int calls = 0;
+  int* tally = nullptr;  // outlives the reader, for a test that destroys it
 };
 
 TEST(AnimatorMotion, AComponentThatOverridesTheHookTakesTheMotionOver) {
@@ -97,14 +99,16 @@ TEST(AnimatorMotion, TheHookReachesComponentsAddedLaterAndNotThoseDestroyed) {
   const float walked = robot.GetTransform().Position().z;
   EXPECT_NEAR(walked, 0.5f, 1e-5f);
 
+  int first_calls = 0;
   MotionReader& first = robot.AddComponent<MotionReader>();
+  first.tally = &first_calls;
   world.Step(2);
-  EXPECT_EQ(first.calls, 2);
+  EXPECT_EQ(first_calls, 2);
   EXPECT_EQ(robot.GetTransform().Position().z, walked);
 
   world.engine.Destroy(first);
-  world.Step();  // out of the hook at once, out of the list at the end of this frame
-  EXPECT_EQ(first.calls, 2);
+  world.Step();  // out of the hook at once, out of the list (and freed) at the end of this frame
+  EXPECT_EQ(first_calls, 2);
   const float walked_again = robot.GetTransform().Position().z;
   EXPECT_NEAR(walked_again, walked + 0.25f, 1e-5f);
   MotionReader& second = robot.AddComponent<MotionReader>();
