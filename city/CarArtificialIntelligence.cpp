@@ -227,7 +227,10 @@ void TrafficCarWheelRotator::PayOwedTurns() {
 }
 
 void TrafficCarWheelRotator::OnUpdate() {
-  if (WheelStop && OwedTurns() == 0) return;
+  if (WheelStop && OwedTurns() == 0) {
+    PauseHook(kHookUpdate);
+    return;
+  }
   const bool seen = MaySeeWheels();
   if (seen) PayOwedTurns();
   if (WheelStop) return;

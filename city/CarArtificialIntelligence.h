@@ -63,7 +63,11 @@ class TrafficCarWheelRotator : public Component {
   bool WheelStop = false;
 
   void OnUpdate() override;
-  void ToggleWheelPower(bool Switch) { WheelStop = !Switch; }
+  // Stopped wheels with no turns owed have nothing to do: the hook leaves the frame's pass until power returns.
+  void ToggleWheelPower(bool Switch) {
+    WheelStop = !Switch;
+    if (Switch) ResumeHook(kHookUpdate);
+  }
 
   // Turns not yet given to the wheels (none while a camera can see the car).
   int OwedTurns() const;

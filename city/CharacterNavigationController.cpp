@@ -17,6 +17,14 @@ void CharacterNavigationController::SetDestination(float x, float y, float z) {
   ReachedDestination = false;
 }
 
+void CharacterNavigationController::MarkReached() {
+  ReachedDestination = true;
+  if (Component* waiter = arrival_waiter_.Get()) {
+    arrival_waiter_.Reset();
+    waiter->ResumeHook(kHookUpdate);
+  }
+}
+
 void CharacterNavigationController::Brakes() {
   Stopped = true;
   ResetAccelerationDelay();
@@ -48,7 +56,7 @@ void CharacterNavigationController::OnUpdate() {
   Vec3 flat = Destination - position;
   flat.y = 0.0f;
   if (Length(flat) < StopDistance) {
-    ReachedDestination = true;
+    MarkReached();
     return;
   }
   ReachedDestination = false;

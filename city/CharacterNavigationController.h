@@ -6,6 +6,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
 
 namespace mc {
 
@@ -35,6 +36,13 @@ class CharacterNavigationController : public Component {
 
   // The forward speed of this frame (after a stop, the pulling-away speed).
   float CurrentSpeed() const;
+
+  // A navigator waiting for the arrival pauses its update hook; the arrival (whoever reports it) puts it back.
+  void WakeOnArrival(Component& waiter) { arrival_waiter_ = waiter.RefTo(&waiter); }
+  void MarkReached();
+
+ private:
+  Ref<Component> arrival_waiter_;
 };
 
 }  // namespace mc

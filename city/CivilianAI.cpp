@@ -46,6 +46,14 @@ void CivilianAI::SetDestination(float x, float y, float z) {
   ReachedDestination = false;
 }
 
+void CivilianAI::MarkReached() {
+  ReachedDestination = true;
+  if (Component* waiter = arrival_waiter_.Get()) {
+    arrival_waiter_.Reset();
+    waiter->ResumeHook(kHookUpdate);
+  }
+}
+
 void CivilianAI::OrderAgent() {
   NavMeshAgent* agent = AIAgent.Get();
   if (!agent || !agent->Enabled()) return;
@@ -85,7 +93,7 @@ void CivilianAI::OnUpdate() {
     OrderAgent();
     ReachedDestination = false;
   } else {
-    ReachedDestination = true;
+    MarkReached();
   }
 }
 

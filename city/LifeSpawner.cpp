@@ -169,11 +169,11 @@ Sequence LifeSpawner::Recreate() {
       // there for good: it has arrived, so its route goes on from here.
       if (CharacterNavigationController* mover = member->GetComponent<CharacterNavigationController>()) {
         mover->Destination = at;
-        mover->ReachedDestination = true;
+        mover->MarkReached();
       }
       if (CivilianAI* walker = member->GetComponent<CivilianAI>()) {
         walker->Destination = at;
-        walker->ReachedDestination = true;
+        walker->MarkReached();
       }
       if (Resetter* resetter = member->GetComponent<Resetter>()) resetter->ResetToOriginalState();
       member->SetActive(true);

@@ -135,7 +135,10 @@ void PoliceCarHealth::DeadWithoutFight() {
 }
 
 void PoliceCarHealth::OnPhysicsStep() {
-  if (!ForceCollision) return;
+  if (!ForceCollision) {
+    PauseHook(kHookPhysicsStep);
+    return;
+  }
   RigidBody* body = GetComponent<RigidBody>();
   if (!body || body->IsKinematic()) return;
   const Transform& t = GetTransform();

@@ -125,7 +125,11 @@ void TrafficCarHealth::DeadWithoutExplosion() {
 void TrafficCarHealth::RemoveCar() { Owner().SetActive(false); }
 
 void TrafficCarHealth::OnPhysicsStep() {
-  if (!ForceCollision) return;
+  // Unkicked there is nothing to spin: the hook leaves the physics pass until the next kick.
+  if (!ForceCollision) {
+    PauseHook(kHookPhysicsStep);
+    return;
+  }
   if (RigidBody* body = GetComponent<RigidBody>()) SpinAboutRandomAxis(*body);
 }
 

@@ -17,6 +17,7 @@ void VehicleHealthBase::KeepStartValues() {
 
 void VehicleHealthBase::TurnOnForceCollision() {
   ForceCollision = true;
+  ResumeHook(kHookPhysicsStep);  // the spin is given by the physics-step hook, paused while unkicked
   Random& random = GetRandom();
   Turn = random.Range(25.0f, 50.0f);
   TurnMultiplier = random.Range(25.0f, 50.0f);

@@ -29,6 +29,17 @@ bool WayPointNavigator::MoverReached() const {
   return mover && mover->ReachedDestination;
 }
 
+// Until the mover arrives the hook has nothing to do: it leaves the frame's pass and the arrival puts it
+// back. Without a mover nothing can ever arrive.
+void WayPointNavigator::WaitForMover() {
+  PauseHook(kHookUpdate);
+  if (HumanNavigator) {
+    if (CivilianAI* walker = HumanAIAgent.Get()) walker->WakeOnArrival(*this);
+  } else if (CharacterNavigationController* mover = Controller.Get()) {
+    mover->WakeOnArrival(*this);
+  }
+}
+
 void WayPointNavigator::SendMover(const WayPoint& point) {
   if (HumanNavigator) {
     if (CivilianAI* walker = HumanAIAgent.Get()) walker->SetDestination(point.GetPosition());
@@ -51,7 +62,10 @@ void WayPointNavigator::WarnOnce(const char* what) {
 
 void WayPointNavigator::OnUpdate() {
   // Mostly the mover is still on its way: that is asked first, the point (a handle to check) after.
-  if (!MoverReached()) return;
+  if (!MoverReached()) {
+    WaitForMover();
+    return;
+  }
   WayPoint* point = CurrentWayPoint.Get();
   if (!point) return;
   if (ShouldBranch) {

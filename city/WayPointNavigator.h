@@ -32,6 +32,7 @@ class WayPointNavigator : public Component {
  private:
   void WarnOnce(const char* what);
   bool MoverReached() const;
+  void WaitForMover();
   void SendMover(const WayPoint& point);
   bool warned_ = false;
 };

@@ -23,10 +23,15 @@ void CharacterHitDetector::OnTriggerEnter(Collider& other) {
       sound->PlayFemaleDialog();
   }
   AnimationFrameCounter = kReactionFrames;
+  ResumeHook(kHookUpdate);
 }
 
 void CharacterHitDetector::OnUpdate() {
-  if (!Once) return;
+  // Between reactions there is nothing to count down: the hook leaves the frame's pass until a bump.
+  if (!Once) {
+    PauseHook(kHookUpdate);
+    return;
+  }
   --AnimationFrameCounter;
   if (AnimationFrameCounter <= 0) {
     if (HumanAI* ai = AI.Get()) ai->ToggleHit(false);

@@ -18,6 +18,20 @@ bool Component::IsActiveAndEnabled() const {
   return life_ && enabled_ && owner_ && owner_->ActiveInHierarchy();
 }
 
+void Component::PauseHook(Hook hook) {
+  const std::uint8_t bits = static_cast<std::uint8_t>(hook & (kHookPhysicsStep | kHookUpdate | kHookLateUpdate));
+  if ((paused_hooks_ & bits) == bits) return;
+  paused_hooks_ |= bits;
+  if (owner_) GetEngine().HookPauseChanged(*this);
+}
+
+void Component::ResumeHook(Hook hook) {
+  const std::uint8_t bits = static_cast<std::uint8_t>(hook & (kHookPhysicsStep | kHookUpdate | kHookLateUpdate));
+  if ((paused_hooks_ & bits) == 0) return;
+  paused_hooks_ &= static_cast<std::uint8_t>(~bits);
+  if (owner_) GetEngine().HookPauseChanged(*this);
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || IsDestroyed()) return;
   enabled_ = enabled;

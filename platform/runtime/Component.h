@@ -93,6 +93,13 @@ class Component {
     kHookIK = 1u << 4,
   };
   bool UsesHook(Hook hook) const { return (unused_hooks_ & hook) == 0; }
+  // A per-frame hook (physics step, update, late update) that has nothing to do until something gives it
+  // work can leave the engine's pass, and whatever gives it work puts it back. Visiting an idle hook costs a
+  // cache miss per component per frame in a crowd; the pass keeps creation order among the hooks that run,
+  // so a hook put back mid-pass is still called this pass if it comes later. Kept over disable and enable.
+  void PauseHook(Hook hook);
+  void ResumeHook(Hook hook);
+  bool HookPaused(Hook hook) const { return (paused_hooks_ & hook) != 0; }
 
  private:
   friend class Engine;
@@ -113,6 +120,7 @@ class Component {
   std::size_t engine_slot_ = 0;
   std::uint64_t order_ = 0;        // creation order, the order of every per-frame pass
   std::uint8_t hook_lists_in_ = 0;  // bit per engine hook list this component is on
+  std::uint8_t paused_hooks_ = 0;   // Hook bits of the per-frame hooks taken out of their passes
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -39,8 +39,10 @@ void Engine::Dispatch(int index, const char* name, F&& call) {
   while (i < list.entries.size()) {
     const HookEntry entry = list.entries[i];
     if (entry.order >= last) break;
+    // A listed component is started, enabled, on an active object and not paused: it leaves the list the
+    // moment any of that changes, so neither it nor its owner is read to find out.
     Component* c = entry.component;
-    if (!c || !c->started_ || !c->enabled_ || !c->UsesHook(list.hook) || !c->owner_->active_in_hierarchy_) {
+    if (!c) {
       ++i;
       continue;
     }
@@ -68,7 +70,7 @@ void Engine::JoinHookLists(Component& c) {
   for (int index = 0; index < kHookListCount; ++index) {
     HookList& list = hook_lists_[index];
     const std::uint8_t bit = static_cast<std::uint8_t>(1u << index);
-    if ((c.hook_lists_in_ & bit) || !c.UsesHook(list.hook)) continue;
+    if ((c.hook_lists_in_ & bit) || !c.UsesHook(list.hook) || c.HookPaused(list.hook)) continue;
     c.hook_lists_in_ |= bit;
     auto it = std::lower_bound(list.entries.begin(), list.entries.end(), c.order_,
                                [](const HookEntry& e, std::uint64_t order) { return e.order < order; });
@@ -103,6 +105,13 @@ void Engine::LeaveHookList(Component& c, int index) {
 
 void Engine::LeaveHookLists(Component& c) {
   for (int index = 0; index < kHookListCount; ++index) LeaveHookList(c, index);
+}
+
+void Engine::HookPauseChanged(Component& c) {
+  for (int index = 0; index < kHookListCount; ++index)
+    if (c.HookPaused(hook_lists_[index].hook)) LeaveHookList(c, index);
+  // Back only where the component would be listed anyway: enabled on an active object, and started.
+  if (c.enable_sent_ && c.started_ && !c.IsDestroyed()) JoinHookLists(c);
 }
 
 void Engine::Tick(float frame_dt) {

@@ -212,6 +212,7 @@ class Engine {
   void JoinHookLists(Component& c);
   void LeaveHookLists(Component& c);
   void LeaveHookList(Component& c, int list);
+  void HookPauseChanged(Component& c);
   template <class F>
   void Dispatch(int list, const char* name, F&& call);
   void DestroyNow(GameObject& o);

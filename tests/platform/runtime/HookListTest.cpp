@@ -120,5 +120,68 @@ TEST(HookLists, LateStartsAndRepeatedSwitchingKeepOnePlace) {
   EXPECT_EQ(HookListLines(j, "update"), (HookListNames{"first", "second", "third"}));
 }
 
+// A paused hook is skipped as if absent; resumed, it is back in its creation place: mid-pass from a component
+// before it (this pass) or after it (the next), and only where it could run (enabled, active, started).
+TEST(HookLists, PausedHooksComeBackInTheirPlace) {
+  Journal j;
+  HeadlessWorld world(0.02f);
+  std::vector<HookListStep*> steps;
+  for (const char* label : {"a", "b", "c", "d"})
+    steps.push_back(&world.Create(label).AddComponent<HookListStep>(j, label));
+  world.Step();
+  steps[1]->PauseHook(Component::kHookUpdate);
+  steps[3]->PauseHook(Component::kHookUpdate);
+  EXPECT_TRUE(steps[1]->HookPaused(Component::kHookUpdate));
+  j.lines.clear();
+  world.Step();
+  EXPECT_EQ(HookListLines(j, "update"), (HookListNames{"a", "c"}));
+  EXPECT_EQ(HookListLines(j, "late"), (HookListNames{"a", "b", "c", "d"})) << "the other hooks run on";
+
+  // c puts back b (already passed: next frame) and d (ahead: this frame).
+  steps[2]->action = [&] {
+    steps[1]->ResumeHook(Component::kHookUpdate);
+    steps[3]->ResumeHook(Component::kHookUpdate);
+  };
+  j.lines.clear();
+  world.Step();
+  EXPECT_EQ(HookListLines(j, "update"), (HookListNames{"a", "c", "d"}));
+  j.lines.clear();
+  world.Step();
+  EXPECT_EQ(HookListLines(j, "update"), (HookListNames{"a", "b", "c", "d"}));
+
+  // Pausing itself in its own hook, and pausing over a disable: enabling again does not bring it back, the
+  // resume does; resuming a disabled or inactive one waits for it to be switched on.
+  steps[0]->action = [&] { steps[0]->PauseHook(Component::kHookUpdate); };
+  steps[2]->SetEnabled(false);
+  steps[2]->PauseHook(Component::kHookUpdate);
+  steps[2]->SetEnabled(true);
+  j.lines.clear();
+  world.Step();
+  EXPECT_EQ(HookListLines(j, "update"), (HookListNames{"a", "b", "d"}));
+  steps[3]->Owner().SetActive(false);
+  steps[3]->PauseHook(Component::kHookUpdate);
+  steps[3]->ResumeHook(Component::kHookUpdate);
+  steps[0]->ResumeHook(Component::kHookUpdate);
+  steps[2]->ResumeHook(Component::kHookUpdate);
+  j.lines.clear();
+  world.Step();
+  EXPECT_EQ(HookListLines(j, "update"), (HookListNames{"a", "b", "c"}));
+  steps[3]->Owner().SetActive(true);
+  j.lines.clear();
+  world.Step();
+  EXPECT_EQ(HookListLines(j, "update"), (HookListNames{"a", "b", "c", "d"}));
+
+  // A component paused before its start is not visited after it, until resumed.
+  auto& late = world.Create("late").AddComponent<HookListStep>(j, "late");
+  late.PauseHook(Component::kHookUpdate);
+  j.lines.clear();
+  world.Step();
+  EXPECT_EQ(HookListLines(j, "update"), (HookListNames{"a", "b", "c", "d"}));
+  late.ResumeHook(Component::kHookUpdate);
+  j.lines.clear();
+  world.Step();
+  EXPECT_EQ(HookListLines(j, "update"), (HookListNames{"a", "b", "c", "d", "late"}));
+}
+
 }  // namespace
 }  // namespace mc::test
