@@ -31,10 +31,21 @@ void EnableOn(const GameObject& object, bool enabled) {
 
 }  // namespace
 
-void EnemyHealth::OnStart() { Health = maxHealth; }
+void EnemyHealth::OnStart() {
+  Health = maxHealth;
+  HealthWritten();
+}
+
+void EnemyHealth::HealthWritten() {
+  if (Component* watcher = health_watcher_.Get()) {
+    health_watcher_.Reset();
+    watcher->ResumeHook(kHookUpdate);
+  }
+}
 
 void EnemyHealth::DealDamage(int Damage) {
   Health -= static_cast<float>(Damage);
+  HealthWritten();
   if (HealthCanvas)
     if (Image* bar = HealthBar.Get()) bar->SetFillAmount(maxHealth > 0.0f ? Health / maxHealth : 0.0f);
   if (Health <= 0.0f) Die();
@@ -121,6 +132,7 @@ void EnemyHealth::Reset() {
   SetActiveIfPresent(DeathDoll, false);
   SetActiveIfPresent(DeathEffect, false);
   Health = maxHealth;
+  HealthWritten();
   if (PoliceEnemy && gm) {
     gm->PolicePoolListE.push_back(self.GetRef());
     --gm->ActivePoliceCars;

@@ -19,7 +19,12 @@ void SoldierHitReaction::OnUpdate() {
   const bool hit = seen_ && now < last_health_;
   seen_ = true;
   last_health_ = now;
-  if (!hit) return;
+  if (!hit) {
+    // Until the health is written again every frame reads the same: the hook waits outside the pass.
+    PauseHook(kHookUpdate);
+    health->WakeOnHealthChange(*this);
+    return;
+  }
 
   Transform& body = GetTransform();
   Vec3 toward = body.Forward();

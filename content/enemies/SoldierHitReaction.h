@@ -22,7 +22,11 @@ class SoldierHitReaction : public Component {
 
   std::shared_ptr<const Template> spark;
 
-  void OnEnable() override { seen_ = false; }
+  // A fresh reading is taken on the first frame shown.
+  void OnEnable() override {
+    seen_ = false;
+    ResumeHook(kHookUpdate);
+  }
   void OnUpdate() override;
 
  private:
