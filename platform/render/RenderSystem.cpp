@@ -123,6 +123,7 @@ RenderSystem::~RenderSystem() {
   release(cull_groups_);
   groups_.clear();
   group_by_object_.clear();
+  looked_up_object_ = nullptr;
   release(lights_);
   release(particles_);
   release(lines_);
@@ -303,6 +304,7 @@ void RenderSystem::AttachCullGroup(CullGroup& c) {
   groups_[static_cast<std::size_t>(index)] = CullGroupState{};
   groups_[static_cast<std::size_t>(index)].owner = &c.Owner();
   group_by_object_[&c.Owner()] = index;
+  looked_up_object_ = nullptr;
   RegroupSubtree(c.Owner());
 }
 
@@ -315,6 +317,7 @@ void RenderSystem::DetachCullGroup(CullGroup& c) {
     if (&other->Owner() == &c.Owner()) return;
   const int index = it->second;
   group_by_object_.erase(it);
+  looked_up_object_ = nullptr;
   const std::vector<int> members = groups_[static_cast<std::size_t>(index)].members;
   for (int slot : members) {
     LeaveCullGroup(slot);
@@ -351,19 +354,33 @@ void RenderSystem::ObjectParentChanged(GameObject& object) {
 void RenderSystem::MarkCullGroupsSeen(const Frustum& frustum, std::uint32_t culling_mask) {
   for (CullGroupState& g : groups_) {
     if (!g.owner || g.members.empty()) continue;
-    if (g.layers_stale) {
-      g.layers = 0;
-      for (int slot : g.members)
-        if (const int layer = renderer_layers_[static_cast<std::size_t>(slot)]; LayerInMask(layer, ~0u))
-          g.layers |= 1u << layer;
-      g.layers_stale = false;
-    }
-    if ((g.layers & culling_mask) == 0) {
+    if ((GroupLayers(g) & culling_mask) == 0) {
       g.seen = false;
       continue;
     }
     g.seen = frustum.Intersects(CullGroupBounds(g));
   }
+}
+
+// A bit for each layer a part of the figure is on, worked out again after its parts or their layers changed.
+std::uint32_t RenderSystem::GroupLayers(CullGroupState& g) {
+  if (g.layers_stale) {
+    g.layers = 0;
+    for (int slot : g.members)
+      if (const int layer = renderer_layers_[static_cast<std::size_t>(slot)]; LayerInMask(layer, ~0u))
+        g.layers |= 1u << layer;
+    g.layers_stale = false;
+  }
+  return g.layers;
+}
+
+int RenderSystem::GroupOfObject(const GameObject& owner) {
+  if (looked_up_object_ != &owner) {
+    const auto it = group_by_object_.find(&owner);
+    looked_up_object_ = &owner;
+    looked_up_group_ = it == group_by_object_.end() ? -1 : it->second;
+  }
+  return looked_up_group_;
 }
 
 // The box around the figure's root that holds every part at any pose, its reach worked out again when the
@@ -386,23 +403,17 @@ Bounds RenderSystem::CullGroupBounds(CullGroupState& g) {
 // The same box as MarkCullGroupsSeen's, for those that ask before the frame is drawn (the animators of
 // figures off screen).
 bool RenderSystem::CullGroupBox(const GameObject& owner, Bounds& box) {
-  const auto it = group_by_object_.find(&owner);
-  if (it == group_by_object_.end()) return false;
-  CullGroupState& g = groups_[static_cast<std::size_t>(it->second)];
+  const int group = GroupOfObject(owner);
+  if (group < 0) return false;
+  CullGroupState& g = groups_[static_cast<std::size_t>(group)];
   if (!g.owner || g.members.empty()) return false;
   box = CullGroupBounds(g);
   return true;
 }
 
-std::uint32_t RenderSystem::CullGroupLayers(const GameObject& owner) const {
-  const auto it = group_by_object_.find(&owner);
-  if (it == group_by_object_.end()) return 0;
-  std::uint32_t layers = 0;
-  for (int slot : groups_[static_cast<std::size_t>(it->second)].members) {
-    const int layer = renderer_layers_[static_cast<std::size_t>(slot)];
-    if (layer >= 0 && layer < 32) layers |= 1u << static_cast<unsigned>(layer);
-  }
-  return layers;
+std::uint32_t RenderSystem::CullGroupLayers(const GameObject& owner) {
+  const int group = GroupOfObject(owner);
+  return group < 0 ? 0u : GroupLayers(groups_[static_cast<std::size_t>(group)]);
 }
 
 std::shared_ptr<RenderTexture> RenderSystem::CreateRenderTexture(int width, int height) {

@@ -89,7 +89,7 @@ class RenderSystem : public EngineSystem {
   // object, now): false when the object has no enabled CullGroup with parts.
   bool CullGroupBox(const GameObject& owner, Bounds& box);
   // The layers of that figure's parts (a mask; 0 without a group).
-  std::uint32_t CullGroupLayers(const GameObject& owner) const;
+  std::uint32_t CullGroupLayers(const GameObject& owner);
   std::int64_t FramesPresented() const { return frames_presented_; }
 
   void RenderPass() override;
@@ -140,6 +140,8 @@ class RenderSystem : public EngineSystem {
   void LeaveCullGroup(int slot);
   void RegroupSubtree(GameObject& object);
   void MarkCullGroupsSeen(const Frustum& frustum, std::uint32_t culling_mask);
+  std::uint32_t GroupLayers(CullGroupState& g);
+  int GroupOfObject(const GameObject& owner);
   Bounds CullGroupBounds(CullGroupState& g);
   void DrawCamera(Camera& camera, CameraStats& stats);
   void ApplyRenderScaleSetting();
@@ -169,6 +171,10 @@ class RenderSystem : public EngineSystem {
   std::vector<CullGroupState> groups_;
   std::vector<int> free_groups_;
   std::unordered_map<const GameObject*, int> group_by_object_;
+  // The last object looked up there and its group (-1: none): an animator asks for its figure's box and then
+  // its layers, and each look-up reads a bucket and a node of the map.
+  const GameObject* looked_up_object_ = nullptr;
+  int looked_up_group_ = -1;
   std::vector<CullGroup*> cull_groups_;
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particles_;
