@@ -40,9 +40,9 @@ void Engine::Dispatch(int index, const char* name, F&& call) {
     const HookEntry entry = list.entries[i];
     if (entry.order >= last) break;
     // A listed component is started, enabled, on an active object and not paused: it leaves the list the
-    // moment any of that changes, so neither it nor its owner is read to find out.
+    // moment any of that changes, so its owner is not read to find out.
     Component* c = entry.component;
-    if (!c) {
+    if (!c || !c->UsesHook(list.hook)) {
       ++i;
       continue;
     }
