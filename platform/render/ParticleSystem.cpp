@@ -31,6 +31,7 @@ void ParticleSystem::Play(bool with_children) {
     }
     p.playing_ = true;
     p.emitting_ = true;
+    p.ResumeHook(kHookUpdate);
   });
 }
 
@@ -105,6 +106,7 @@ void ParticleSystem::EmitOne() {
     p.velocity = velocity;
   }
   particles_.push_back(p);
+  ResumeHook(kHookUpdate);
 }
 
 void ParticleSystem::Emit(int count) {
@@ -190,6 +192,14 @@ void ParticleSystem::OnDisable() {
   RenderComponent::OnDisable();
 }
 
-void ParticleSystem::OnUpdate() { Simulate(GetTime().DeltaTime()); }
+void ParticleSystem::OnUpdate() {
+  // Stopped with no particle left there is nothing to age or emit: the hook waits outside the frame's pass
+  // until the system plays or emits again.
+  if (IsStopped()) {
+    PauseHook(kHookUpdate);
+    return;
+  }
+  Simulate(GetTime().DeltaTime());
+}
 
 }  // namespace mc

@@ -111,6 +111,22 @@ TEST_F(ParticleSystemTest, EmitWorksWhenStoppedAndRespectsTheLimit) {
   EXPECT_EQ(p.ParticleCount(), 0);
 }
 
+// A stopped system with nothing left to age sits out the frames; an emit or a play brings it back at once.
+TEST_F(ParticleSystemTest, AnIdleSystemAgesWhatItEmitsAndPlaysAgain) {
+  ParticleSystem& p = Make(false);
+  world.Step(5);
+  p.Emit(2);
+  world.Step(5);
+  ASSERT_EQ(p.ParticleCount(), 2);
+  EXPECT_NEAR(p.Particles()[0].age, 0.5f, 1e-4f);
+  world.Step(6);
+  EXPECT_TRUE(p.IsStopped());
+  world.Step(3);
+  p.Play();
+  world.Step(5);
+  EXPECT_EQ(p.ParticleCount(), 5);
+}
+
 TEST_F(ParticleSystemTest, PlayAndStopReachChildSystems) {
   ParticleSystem& parent = Make(false);
   GameObject& child = world.Create("Child");
