@@ -20,7 +20,9 @@ class Random;
 class Time;
 class Transform;
 
-class Component {
+// Starts a cache line: the fields every per-frame pass checks (the flags, the unused hooks, the owner)
+// and the vtable pointer then sit in one line rather than straddle two.
+class alignas(64) Component {
  public:
   Component();
   virtual ~Component();

@@ -256,8 +256,6 @@ class Engine {
   size_t destroyed_objects_ = 0;
   size_t compact_first_slot_ = static_cast<size_t>(-1);
   size_t free_component_slots_ = 0;
-  // Stamps of transform writes, so a reader can tell whether a transform or an ancestor moved since it looked.
-  std::uint64_t transform_stamp_ = 1;
 
   std::map<int, SceneRecord> builders_;
   std::vector<std::unique_ptr<Scene>> scenes_;

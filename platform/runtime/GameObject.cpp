@@ -6,9 +6,10 @@
 namespace mc {
 
 GameObject::GameObject(Engine& engine, Scene& scene, std::string name)
-    : engine_(engine), scene_(&scene), name_(std::move(name)), life_(std::make_shared<const int>(0)), transform_(*this) {}
+    : engine_(engine), life_(std::make_shared<const int>(0)), transform_(*this), scene_(&scene), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+// Components go first, while the name, the transform and the life token they may read still stand.
+GameObject::~GameObject() { components_.clear(); }
 
 void GameObject::SetActive(bool active) { engine_.SetActive(*this, active); }
 

@@ -113,19 +113,21 @@ class GameObject {
   void OnParentChanged(bool was_active);
   void SetSceneRecursive(Scene& scene);
 
+  // What passes read every frame comes first, in one line, then the transform (three lines of its own);
+  // the names and the scene, read by look-ups and logs only, come last.
   Engine& engine_;
-  Scene* scene_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t components_version_ = 0;  // beside the flags every pass reads
   int layer_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool destroy_pending_ = false;
   bool limbo_ = false;  // a template root still being built: nothing in it activates yet
-  std::uint64_t components_version_ = 0;  // beside the flags every pass reads
   LifeToken life_;
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 template <class T>

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 
 namespace mc {
@@ -20,10 +19,14 @@ Mat4 TransformWorldTimesLocal(const Mat4& a, const Mat4& b) {
   return r;
 }
 
+// Write stamps only need to grow on the thread that runs a frame: one counter per thread, rather than one
+// per engine, spares every write and clear a visit to its owner for the engine's.
+thread_local std::uint64_t transform_write_stamp = 1;
+
 }  // namespace
 
 void Transform::MarkChanged() {
-  written_ = ++owner_.GetEngine().transform_stamp_;
+  written_ = ++transform_write_stamp;
   MarkWorldStale();
 }
 
@@ -39,12 +42,13 @@ void Transform::MarkWorldStale() {
 }
 
 bool Transform::HasChanged() const {
+  if (!world_dirty_) return world_written_ > seen_;
   for (const Transform* t = this; t; t = t->parent_)
     if (t->written_ > seen_) return true;
   return false;
 }
 
-void Transform::ClearChanged() { seen_ = owner_.GetEngine().transform_stamp_; }
+void Transform::ClearChanged() { seen_ = transform_write_stamp; }
 
 void Transform::SetLocalPosition(const Vec3& p) {
   local_position_ = p;
@@ -66,7 +70,13 @@ void Transform::SetLocalScale(const Vec3& s) {
 Mat4 Transform::LocalToWorld() const {
   if (world_dirty_) {
     const Mat4 local = Compose(local_position_, local_rotation_, local_scale_);
-    world_ = parent_ ? TransformWorldTimesLocal(parent_->LocalToWorld(), local) : local;
+    if (parent_) {
+      world_ = TransformWorldTimesLocal(parent_->LocalToWorld(), local);
+      world_written_ = std::max(written_, parent_->world_written_);
+    } else {
+      world_ = local;
+      world_written_ = written_;
+    }
     world_dirty_ = false;
     ++world_version_;
   }

@@ -14,7 +14,7 @@ class GameObject;
 
 enum class Space { World, Self };
 
-class Transform {
+class alignas(64) Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
@@ -76,7 +76,7 @@ class Transform {
   // readers that mirror poses (physics) clear it.
   bool HasChanged() const;
   void ClearChanged();
-  // The engine's stamp of the last write of a local position or scale strictly below this transform, or of
+  // The stamp of the last write of a local position or scale strictly below this transform, or of
   // a change of its subtree's shape by reparenting: what bounds a figure by its parts' reach (the render
   // system's cull groups) reads to know that reach is still good. Rotations never change it.
   std::uint64_t SubtreeShapeStamp() const { return subtree_shape_; }
@@ -96,23 +96,34 @@ class Transform {
   void MarkWorldStale();
   void Detach();
 
-  GameObject& owner_;
-  Vec3 local_position_{0.0f};
-  Quat local_rotation_{1, 0, 0, 0};
-  Vec3 local_scale_{1.0f};
+  // Three lines, each read on its own: the first is all that marking, change stamps and the walk over
+  // parents and children read; the second is the local pose; the third the world matrix. The engine
+  // marks many transforms a frame (every moved figure's parts), so a mark touches one line of each.
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  // The engine's stamp of this transform's last own write, and the stamp at its last ClearChanged: a write
-  // is not copied down the subtree, which a moving figure of many parts would pay for at every write.
+  // The stamp of this transform's last own write, and the stamp at its last ClearChanged: a write is not
+  // copied down the subtree, which a moving figure of many parts would pay for at every write.
   std::uint64_t written_ = 1;
   std::uint64_t seen_ = 0;
-  std::uint64_t subtree_shape_ = 0;
-  // The world matrix, kept until this transform or an ancestor changes: renderers, bodies and crowds of
-  // moving figures read it many times a frame. A stale matrix has a stale subtree (one is only refreshed
-  // after its parent), so marking stops at the first stale one.
-  mutable Mat4 world_{1.0f};
+  // The latest own write of this transform and its ancestors when the world matrix was last worked out:
+  // while the matrix is fresh none of them has been written since, so this answers HasChanged alone.
+  mutable std::uint64_t world_written_ = 0;
+  // A stale matrix has a stale subtree (one is only refreshed after its parent), so marking stops at the
+  // first stale one.
   mutable bool world_dirty_ = true;
-  mutable std::uint32_t world_version_ = 0;  // beside the flag, in what would be padding
+  mutable std::uint32_t world_version_ = 0;
+
+  alignas(64) Vec3 local_position_{0.0f};
+  Quat local_rotation_{1, 0, 0, 0};
+  Vec3 local_scale_{1.0f};
+  GameObject& owner_;
+  std::uint64_t subtree_shape_ = 0;
+
+  // The world matrix, kept until this transform or an ancestor changes: renderers, bodies and crowds of
+  // moving figures read it many times a frame.
+  alignas(64) mutable Mat4 world_{1.0f};
 };
+
+static_assert(sizeof(Transform) == 192, "three lines: marks and stamps, local pose, world matrix");
 
 }  // namespace mc
