@@ -96,10 +96,8 @@ class alignas(64) Transform {
   void MarkWorldStale();
   void Detach();
 
-  // Three lines, each read on its own: the first is all that marking, change stamps and the walk over
-  // parents and children read; the second is the local pose; the third the world matrix. The engine
-  // marks many transforms a frame (every moved figure's parts), so a mark touches one line of each.
-  Transform* parent_ = nullptr;
+  // Three lines, each read on its own. The first is what marking and the change stamps read: the engine
+  // marks every moved figure's parts each frame, and a mark then touches one line of each.
   std::vector<Transform*> children_;
   // The stamp of this transform's last own write, and the stamp at its last ClearChanged: a write is not
   // copied down the subtree, which a moving figure of many parts would pay for at every write.
@@ -113,14 +111,17 @@ class alignas(64) Transform {
   mutable bool world_dirty_ = true;
   mutable std::uint32_t world_version_ = 0;
 
+  // The second is the local pose with the parent link: reading a pose (Position, Rotation) and walking up
+  // to the root stay in it.
   alignas(64) Vec3 local_position_{0.0f};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1.0f};
+  Transform* parent_ = nullptr;
   GameObject& owner_;
   std::uint64_t subtree_shape_ = 0;
 
-  // The world matrix, kept until this transform or an ancestor changes: renderers, bodies and crowds of
-  // moving figures read it many times a frame.
+  // The third is the world matrix, kept until this transform or an ancestor changes: renderers, bodies and
+  // crowds of moving figures read it many times a frame.
   alignas(64) mutable Mat4 world_{1.0f};
 };
 
