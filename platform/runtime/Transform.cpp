@@ -25,24 +25,14 @@ thread_local std::uint64_t transform_write_stamp = 1;
 
 }  // namespace
 
-void Transform::MarkChanged() {
-  written_ = ++transform_write_stamp;
-  MarkWorldStale();
-}
+void Transform::MarkChanged() { written_ = ++transform_write_stamp; }
 
 // Only ancestors: a transform's own position moves the whole figure, which its reach does not depend on.
 void Transform::MarkShapeChanged() {
   for (Transform* t = parent_; t; t = t->parent_) t->subtree_shape_ = written_;
 }
 
-void Transform::MarkWorldStale() {
-  if (world_dirty_) return;
-  world_dirty_ = true;
-  for (Transform* child : children_) child->MarkWorldStale();
-}
-
 bool Transform::HasChanged() const {
-  if (!world_dirty_) return world_written_ > seen_;
   for (const Transform* t = this; t; t = t->parent_)
     if (t->written_ > seen_) return true;
   return false;
@@ -68,7 +58,7 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 Mat4 Transform::LocalToWorld() const {
-  if (world_dirty_) {
+  if (!WorldFresh()) {
     const Mat4 local = Compose(local_position_, local_rotation_, local_scale_);
     if (parent_) {
       world_ = TransformWorldTimesLocal(parent_->LocalToWorld(), local);
@@ -77,7 +67,6 @@ Mat4 Transform::LocalToWorld() const {
       world_ = local;
       world_written_ = written_;
     }
-    world_dirty_ = false;
     ++world_version_;
   }
   return world_;

@@ -84,7 +84,7 @@ class alignas(64) Transform {
   // written); reading it brings the matrix up to date. What keeps something derived from the matrix (the
   // render system's world boxes) derives it again only when this moved.
   std::uint32_t WorldVersion() const {
-    if (world_dirty_) LocalToWorld();
+    if (!WorldFresh()) LocalToWorld();
     return world_version_;
   }
 
@@ -93,32 +93,34 @@ class alignas(64) Transform {
   friend class Engine;
   void MarkChanged();
   void MarkShapeChanged();
-  void MarkWorldStale();
+  // True while no write to this transform or an ancestor came after its world matrix was worked out.
+  bool WorldFresh() const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->written_ > world_written_) return false;
+    return true;
+  }
   void Detach();
 
-  // Three lines, each read on its own. The first is what marking and the change stamps read: the engine
-  // marks every moved figure's parts each frame, and a mark then touches one line of each.
-  std::vector<Transform*> children_;
-  // The stamp of this transform's last own write, and the stamp at its last ClearChanged: a write is not
-  // copied down the subtree, which a moving figure of many parts would pay for at every write.
+  // Three lines, each read on its own. The first is what a write, the change stamps and the walk up to the
+  // root read: a write stamps this transform alone, and a reader finds out whether its world matrix is
+  // still good by walking up its parents, whose lines the other parts of a figure share. Marking the
+  // subtree at each write instead cost a line for every part of every moved figure each frame.
+  Transform* parent_ = nullptr;
+  // The stamp of this transform's last own write, and the stamp at its last ClearChanged.
   std::uint64_t written_ = 1;
   std::uint64_t seen_ = 0;
   // The latest own write of this transform and its ancestors when the world matrix was last worked out:
-  // while the matrix is fresh none of them has been written since, so this answers HasChanged alone.
+  // the matrix is good while none of them has a later one.
   mutable std::uint64_t world_written_ = 0;
-  // A stale matrix has a stale subtree (one is only refreshed after its parent), so marking stops at the
-  // first stale one.
-  mutable bool world_dirty_ = true;
+  std::uint64_t subtree_shape_ = 0;
+  GameObject& owner_;
   mutable std::uint32_t world_version_ = 0;
 
-  // The second is the local pose with the parent link: reading a pose (Position, Rotation) and walking up
-  // to the root stay in it.
+  // The second is the local pose, with the children (read by look-ups, not by a frame's passes).
   alignas(64) Vec3 local_position_{0.0f};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1.0f};
-  Transform* parent_ = nullptr;
-  GameObject& owner_;
-  std::uint64_t subtree_shape_ = 0;
+  std::vector<Transform*> children_;
 
   // The third is the world matrix, kept until this transform or an ancestor changes: renderers, bodies and
   // crowds of moving figures read it many times a frame.
