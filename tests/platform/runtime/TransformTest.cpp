@@ -1,4 +1,6 @@
 // Transform hierarchy and component lookups.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -128,10 +130,11 @@ TEST(Transform, KeptWorldPosesFollowEveryWriteUpTheChain) {
   EXPECT_EQ(kept.Position(), Vec3(1, 0, 0));
 }
 
-// Writes and reads in any order, on a tree where only some paths were read since the last writes (marking
-// stops at a matrix already stale), and change flags cleared on single nodes while an ancestor keeps moving:
-// every matrix matches a fresh composition, and a node reads as changed exactly when it or an ancestor was
-// written after its own last clear.
+// Writes and reads in any order, on a tree where only some paths were read since the last writes (kept
+// matrices of different ages), and change flags cleared on single nodes while an ancestor keeps moving:
+// every matrix matches a fresh composition, its version moves exactly when it is worked out anew (read after
+// a write to it or an ancestor), and a node reads as changed exactly when it or an ancestor was written
+// after its own last clear.
 TEST(Transform, MixedWritesReadsAndClearsKeepPosesAndChangeFlagsTrue) {
   HeadlessWorld world;
   std::vector<Transform*> nodes;
@@ -139,9 +142,19 @@ TEST(Transform, MixedWritesReadsAndClearsKeepPosesAndChangeFlagsTrue) {
   for (size_t i = 1; i < 9; ++i)
     nodes.push_back(&world.engine.CreateObject("n" + std::to_string(i), nodes[(i - 1) / 2]).GetTransform());
   std::vector<bool> changed(nodes.size(), true);
+  std::vector<bool> stale(nodes.size(), true);
+  std::vector<std::uint32_t> versions(nodes.size(), 0);
   auto written = [&](int n) {
     for (size_t i = 0; i < nodes.size(); ++i)
-      if (nodes[i]->IsChildOf(*nodes[static_cast<size_t>(n)])) changed[i] = true;
+      if (nodes[i]->IsChildOf(*nodes[static_cast<size_t>(n)])) changed[i] = stale[i] = true;
+  };
+  // Reading a matrix works out the stale ones on its way up to the root.
+  auto read = [&](const Transform* t) {
+    for (; t; t = t->Parent()) {
+      const size_t i = static_cast<size_t>(std::find(nodes.begin(), nodes.end(), t) - nodes.begin());
+      if (stale[i]) ++versions[i];
+      stale[i] = false;
+    }
   };
   Random& random = world.engine.GetRandom();
   for (int op = 0; op < 3000; ++op) {
@@ -151,12 +164,24 @@ TEST(Transform, MixedWritesReadsAndClearsKeepPosesAndChangeFlagsTrue) {
     switch (random.Range(0, 6)) {
       case 0: t.SetLocalPosition({v, 1.0f, -v}); written(n); break;
       case 1: t.SetLocalRotation(Euler(v * 20.0f, v * 40.0f, 0.0f)); written(n); break;
-      case 2: t.SetPositionAndRotation({v, v, 1.0f}, Euler(0.0f, v * 30.0f, 5.0f)); written(n); break;
-      case 3: (void)t.Position(); break;  // reads one path of the tree
+      case 2:  // reads the parent's matrix to find the local pose
+        t.SetPositionAndRotation({v, v, 1.0f}, Euler(0.0f, v * 30.0f, 5.0f));
+        read(t.Parent());
+        written(n);
+        break;
+      case 3: (void)t.Position(); read(t.Parent()); break;  // reads one path of the tree
       case 4: t.ClearChanged(); changed[static_cast<size_t>(n)] = false; break;
-      default: (void)nodes[static_cast<size_t>(random.Range(0, static_cast<int>(nodes.size())))]->LocalToWorld(); break;
+      default: {
+        const Transform* other = nodes[static_cast<size_t>(random.Range(0, static_cast<int>(nodes.size())))];
+        (void)other->LocalToWorld();
+        read(other);
+        break;
+      }
     }
     const int probe = random.Range(0, static_cast<int>(nodes.size()));
+    read(nodes[static_cast<size_t>(probe)]);
+    ASSERT_EQ(nodes[static_cast<size_t>(probe)]->WorldVersion(), versions[static_cast<size_t>(probe)])
+        << "op " << op << " node " << probe;
     ASSERT_EQ(nodes[static_cast<size_t>(probe)]->LocalToWorld(), TransformTestFreshWorld(*nodes[static_cast<size_t>(probe)]))
         << "op " << op << " node " << probe;
     for (size_t i = 0; i < nodes.size(); ++i) ASSERT_EQ(nodes[i]->HasChanged(), changed[i]) << "op " << op << " node " << i;
