@@ -101,25 +101,25 @@ class alignas(64) Transform {
   }
   void Detach();
 
-  // Three lines, each read on its own. The first is what a write, the change stamps and the walk up to the
-  // root read: a write stamps this transform alone, and a reader finds out whether its world matrix is
-  // still good by walking up its parents, whose lines the other parts of a figure share. Marking the
-  // subtree at each write instead cost a line for every part of every moved figure each frame.
+  // Three lines. The first is what a frame's passes read and write: the local position and rotation, the
+  // parent link, and the stamps. A write stamps this transform alone, and a reader finds out whether its
+  // world matrix still holds by walking up its parents, whose lines the other parts of a figure share
+  // (marking the subtree at each write instead cost a line for every part of every moved figure).
+  Vec3 local_position_{0.0f};
+  Quat local_rotation_{1, 0, 0, 0};
+  mutable std::uint32_t world_version_ = 0;
   Transform* parent_ = nullptr;
   // The stamp of this transform's last own write, and the stamp at its last ClearChanged.
   std::uint64_t written_ = 1;
-  std::uint64_t seen_ = 0;
   // The latest own write of this transform and its ancestors when the world matrix was last worked out:
-  // the matrix is good while none of them has a later one.
+  // the matrix holds while none of them has a later one.
   mutable std::uint64_t world_written_ = 0;
+  std::uint64_t seen_ = 0;
+
+  // The second: the scale (written rarely), the shape stamp, the owner and the children, which look-ups read.
+  alignas(64) Vec3 local_scale_{1.0f};
   std::uint64_t subtree_shape_ = 0;
   GameObject& owner_;
-  mutable std::uint32_t world_version_ = 0;
-
-  // The second is the local pose, with the children (read by look-ups, not by a frame's passes).
-  alignas(64) Vec3 local_position_{0.0f};
-  Quat local_rotation_{1, 0, 0, 0};
-  Vec3 local_scale_{1.0f};
   std::vector<Transform*> children_;
 
   // The third is the world matrix, kept until this transform or an ancestor changes: renderers, bodies and
