@@ -6,7 +6,11 @@
 namespace mc {
 
 GameObject::GameObject(Engine& engine, Scene& scene, std::string name)
-    : engine_(engine), life_(std::make_shared<const int>(0)), transform_(*this), scene_(&scene), name_(std::move(name)) {}
+    : engine_(engine),
+      life_(std::make_shared<const int>(0)),
+      transform_(*this),
+      scene_(&scene),
+      name_(std::move(name)) {}
 
 // Components go first, while the name, the transform and the life token they may read still stand.
 GameObject::~GameObject() { components_.clear(); }

@@ -127,6 +127,6 @@ class alignas(64) Transform {
   alignas(64) mutable Mat4 world_{1.0f};
 };
 
-static_assert(sizeof(Transform) == 192, "three lines: marks and stamps, local pose, world matrix");
+static_assert(sizeof(Transform) == 192, "three lines: pose, parent, stamps; scale, owner, children; world matrix");
 
 }  // namespace mc
