@@ -49,29 +49,37 @@ struct ShapeBundle {
   std::unique_ptr<btCollisionShape> shape;
 };
 
-enum class ActorKind { Body, Static, BodyTrigger };
+enum class ActorKind : std::uint8_t { Body, Static, BodyTrigger };
 
 // One Bullet collision object. A body's actor holds its solid volumes as compound children (or one volume
 // directly); static and trigger actors hold one volume.
-struct Actor {
-  ActorKind kind = ActorKind::Static;
-  RigidBody* body = nullptr;         // the owning body (Body and BodyTrigger)
-  std::vector<Collider*> colliders;  // compound child i is colliders[i]; null once the volume left
-  // Declared before the object so the object goes first on destruction.
-  std::vector<ShapeBundle> shapes;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btCollisionObject> object;
-  // Where its broadphase proxy lives (see SplitBroadphase): in the sensors' tree, or in the main tree with a
-  // twin when sensors watch its layer.
-  bool sensor_proxy = false;
-  bool counted_sensor = false;  // among the volumes that would be sensors
-  btDbvtProxy* twin = nullptr;
+// What a step reads of an actor that moves (its bounds refresh, the broadphase's box update and the pair
+// filter) sits in its first cache line, the rest after it: a crowd's actors are visited every step.
+struct alignas(64) Actor {
   // The box Bullet would give the object at its pose of the last bounds refresh (without the slack a
   // trigger's box in the tree may carry), and whether the broadphase still holds the slack box instead.
   btVector3 exact_lo{0, 0, 0};
   btVector3 exact_hi{0, 0, 0};
+  // Read every step, so kept up here; it is destroyed first (see ~Actor), before the shapes it points into.
+  std::unique_ptr<btCollisionObject> object;
+  // Where its broadphase proxy lives (see SplitBroadphase): in the sensors' tree, or in the main tree with a
+  // twin when sensors watch its layer.
+  btDbvtProxy* twin = nullptr;
+  RigidBody* body = nullptr;  // the owning body (Body and BodyTrigger)
+  int exact_epoch = -1;       // the bounds epoch (step) that refresh ran in
+  ActorKind kind = ActorKind::Static;
+  bool sensor_proxy = false;
+  bool counted_sensor = false;  // among the volumes that would be sensors
   bool holds_slack = false;
-  std::int64_t exact_step = -1;  // the step that refresh ran in
+
+  std::vector<Collider*> colliders;  // compound child i is colliders[i]; null once the volume left
+  std::vector<ShapeBundle> shapes;
+  std::unique_ptr<btCompoundShape> compound;
+
+  Actor() = default;
+  Actor(const Actor&) = delete;
+  Actor& operator=(const Actor&) = delete;
+  ~Actor() { object.reset(); }
 
   Collider* ColliderAt(int index) const {
     if (colliders.size() == 1) return colliders[0];
@@ -87,54 +95,62 @@ inline Actor* ActorOf(const btCollisionObject* object) {
 
 struct WorldCore;
 
-struct ColliderState {
-  WorldCore* world = nullptr;  // set while registered
-  bool registered = false;
-  bool dirty = false;
-  bool placed = false;
-  bool warned = false;
-  RigidBody* body = nullptr;         // where it is placed: a body, or null when static
+// What the pose poll and the bounds refresh read of a volume come first, in one cache line.
+struct alignas(64) ColliderState {
   std::unique_ptr<Actor> own_actor;  // static volumes and body triggers
-  size_t list_index = 0;             // in the world's static list or the body's trigger list
-  size_t registry_index = 0;         // in the world's list of registered volumes
-  bool static_under_body = false;    // a static mesh beneath a body, sharing a transform with it
-  Vec3 built_scale{1.0f};
+  RigidBody* body = nullptr;         // where it is placed: a body, or null when static
   // Where the volume sat in the hierarchy when placed; a static volume looks for a body again only when
   // this changes (it moves every frame on characters without bodies).
   const Transform* placed_parent = nullptr;
   const Transform* placed_root = nullptr;
+  Vec3 built_scale{1.0f};
+  bool registered = false;
+  bool dirty = false;
+  bool placed = false;
+  bool warned = false;
+  bool static_under_body = false;  // a static mesh beneath a body, sharing a transform with it
+  WorldCore* world = nullptr;      // set while registered
+  size_t list_index = 0;           // in the world's static list or the body's trigger list
+  size_t registry_index = 0;       // in the world's list of registered volumes
 };
 
-struct BodyState {
-  WorldCore* world = nullptr;
+// A body's record. The first cache line holds what every step reads of a body (the poll, the pre-step pass
+// and the write-back); the rest is read when something happens to the body.
+struct alignas(64) BodyState {
+  // The actor's Bullet body, kept here too: every per-step pass asks for it, and the actor is a cache line of
+  // its own that most of them need nothing else from.
+  btRigidBody* live = nullptr;
+  std::vector<Collider*> triggers;  // trigger volumes that follow the body
+  Vec3 pre_step_velocity{0.0f};
   bool registered = false;
   bool dirty = false;
   bool parked = false;     // stopped below the world floor
   bool was_active = true;  // awake in the last step, so its pose is written once more after it sleeps
-  std::unique_ptr<Actor> actor;
-  std::vector<Collider*> members;   // solid volumes in the compound
-  std::vector<Collider*> members_apart;  // those of them on other objects than the body's, in the same order
-  std::vector<Collider*> triggers;  // trigger volumes that follow the body
-  size_t list_index = 0;
-  Vec3 built_scale{1.0f};
+  bool has_offset = false;  // see offset
+  bool kinematic = false;   // the component's, kept here while registered
+  bool has_move_position = false;
+  bool has_move_rotation = false;
+  bool has_members_apart = false;  // members_apart is not empty
   // A body with one solid volume simulates that shape directly, its Bullet frame at the shape's pose:
   // simulated pose = object pose * offset.
-  bool has_offset = false;
   btTransform offset = btTransform::getIdentity();
   btTransform offset_inverse = btTransform::getIdentity();
   Vec3 pending_force{0.0f};
   Vec3 pending_torque{0.0f};
   Vec3 pending_angular_acceleration{0.0f};
-  Vec3 pre_step_velocity{0.0f};
+  // The component's speed limits, kept here while registered (beside the forces the same passes read).
+  float max_linear_velocity = 0.0f;
+  float max_angular_velocity = 0.0f;
+  Vec3 built_scale{1.0f};
+  WorldCore* world = nullptr;
+  std::unique_ptr<Actor> actor;
+  std::vector<Collider*> members;        // solid volumes in the compound
+  std::vector<Collider*> members_apart;  // those of them on other objects than the body's, in the same order
+  size_t list_index = 0;
   Vec3 stored_velocity{0.0f};  // kept while the body is not in the world
   Vec3 stored_angular_velocity{0.0f};
-  bool has_move_position = false;
-  bool has_move_rotation = false;
   Vec3 move_position{0.0f};
   Quat move_rotation{1, 0, 0, 0};
-  // The actor's Bullet body, kept here too: every per-step pass asks for it, and the actor is a cache line of
-  // its own that most of them need nothing else from.
-  btRigidBody* live = nullptr;
   btRigidBody* Live() const { return live; }
   btTransform SimPose(const btTransform& object_pose) const { return has_offset ? object_pose * offset : object_pose; }
   btTransform ObjectPose(const btTransform& sim_pose) const {

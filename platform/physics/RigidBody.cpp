@@ -73,9 +73,11 @@ void RigidBody::SetConstraints(BodyConstraints constraints) {
 
 void RigidBody::SetMaxLinearVelocity(float metres_per_second) {
   max_linear_velocity_ = std::max(metres_per_second, 0.0f);
+  state_->max_linear_velocity = max_linear_velocity_;
 }
 void RigidBody::SetMaxAngularVelocity(float radians_per_second) {
   max_angular_velocity_ = std::max(radians_per_second, 0.0f);
+  state_->max_angular_velocity = max_angular_velocity_;
 }
 
 // ---- velocity ----------------------------------------------------------------------------------

@@ -20,6 +20,9 @@ namespace {
 
 bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
+// A body's pose from its transform, as BodyPose gives it, without reaching the transform through the body.
+btTransform WorldCoreTransformPose(const Transform& t) { return ToBt(t.Position(), t.Rotation()); }
+
 bool SamePose(const btTransform& a, const btTransform& b) {
   return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
          std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
@@ -31,6 +34,15 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 // grows with the square of the crowd, and large boxes meet the most).
 constexpr float kPlacedBoundsSlack = 0.5f;
 constexpr float kPlacedBoundsSlackShare = 0.1f;
+
+// How much wider than a moved box Bullet's dynamic tree makes that box's leaf when the box leaves it
+// (Bullet's default is 0.05 m). A walker or car crosses a few centimetres per step, so with the default its
+// leaf is taken out and put back into the tree every step or two, each time reading and writing the nodes on
+// its path; with this margin it stays in its leaf for several steps. Pairs are decided by the objects'
+// shapes in the narrow phase (see WorldCoreNearCallback), so the wider leaves change which boxes are tried,
+// not what touches. Bullet keeps the margin in one global for every tree of the process; every world sets
+// the same value.
+constexpr btScalar kDbvtLeafMargin = 0.3f;
 
 // Drag per second as Bullet's damping, which scales velocity by (1 - damping) per second.
 float DragToDamping(float drag, float dt) {
@@ -111,6 +123,7 @@ WorldCore::WorldCore(Engine& e, PhysicsWorld& o)
       dispatcher(&config),
       broadphase(filter.layer_masks),
       world(&dispatcher, &broadphase, &solver, &config) {
+  gDbvtMargin = kDbvtLeafMargin;
   world.setGravity(ToBt(gravity));
   // Static actors never move on their own; the few that are moved get their bounds refreshed by hand.
   world.setForceUpdateAllAabbs(false);
@@ -172,6 +185,9 @@ void WorldCore::AddBody(RigidBody& b) {
   body_states.push_back(&s);
   body_transforms.push_back(&b.GetTransform());
   body_kinematic.push_back(b.IsKinematic() ? 1 : 0);
+  s.kinematic = b.IsKinematic();
+  s.max_linear_velocity = b.MaxLinearVelocity();
+  s.max_angular_velocity = b.MaxAngularVelocity();
 
   auto actor = std::make_unique<Actor>();
   actor->kind = ActorKind::Body;
@@ -221,6 +237,7 @@ void WorldCore::RemoveBody(RigidBody& b) {
   }
   s.members.clear();
   s.members_apart.clear();
+  s.has_members_apart = false;
   s.triggers.clear();
   s.actor.reset();
   s.live = nullptr;
@@ -302,6 +319,7 @@ void WorldCore::Detach(Collider& c) {
     BodyState& bs = s.body->State();
     bs.members.erase(std::remove(bs.members.begin(), bs.members.end(), &c), bs.members.end());
     bs.members_apart.erase(std::remove(bs.members_apart.begin(), bs.members_apart.end(), &c), bs.members_apart.end());
+    bs.has_members_apart = !bs.members_apart.empty();
     // Until the rebuild, contacts that name this child resolve to nothing.
     if (bs.actor)
       std::replace(bs.actor->colliders.begin(), bs.actor->colliders.end(), &c, static_cast<Collider*>(nullptr));
@@ -327,7 +345,10 @@ void WorldCore::Place(Collider& c) {
   s.placed_root = &c.GetTransform().Root();
   if (body && !c.IsTrigger()) {
     body->State().members.push_back(&c);
-    if (&c.Owner() != &body->Owner()) body->State().members_apart.push_back(&c);
+    if (&c.Owner() != &body->Owner()) {
+      body->State().members_apart.push_back(&c);
+      body->State().has_members_apart = true;
+    }
     s.body = body;
     s.placed = true;
     MarkDirty(*body);
@@ -452,7 +473,10 @@ void WorldCore::RebuildBody(RigidBody& b) {
 // ---- body properties ---------------------------------------------------------------------------
 
 void WorldCore::ApplyMassProps(RigidBody& b) {
-  if (b.State().registered && b.State().world == this) body_kinematic[b.State().list_index] = b.IsKinematic() ? 1 : 0;
+  if (b.State().registered && b.State().world == this) {
+    body_kinematic[b.State().list_index] = b.IsKinematic() ? 1 : 0;
+    b.State().kinematic = b.IsKinematic();
+  }
   btRigidBody* rb = b.State().Live();
   if (!rb) return;
   if (b.IsKinematic()) {
@@ -505,14 +529,13 @@ void WorldCore::ApplyFactors(RigidBody& b) {
 
 // ---- poses -------------------------------------------------------------------------------------
 
-void WorldCore::Teleport(RigidBody& b, const btTransform& object_pose) {
-  BodyState& s = b.State();
+void WorldCore::Teleport(BodyState& s, const btTransform& object_pose) {
   btRigidBody* rb = s.Live();
   if (!rb) return;
   const btTransform pose = s.SimPose(object_pose);
   rb->setWorldTransform(pose);
   rb->setInterpolationWorldTransform(pose);
-  if (!b.IsKinematic()) {
+  if (!s.kinematic) {
     if (s.parked) {
       s.parked = false;
       rb->forceActivationState(ACTIVE_TAG);
@@ -521,11 +544,11 @@ void WorldCore::Teleport(RigidBody& b, const btTransform& object_pose) {
     s.was_active = true;
   }
   RefreshBounds(*rb);
-  FollowBody(b);
+  FollowBody(s);
 }
 
-void WorldCore::FollowBody(RigidBody& b) {
-  for (Collider* c : b.State().triggers) SetStaticPose(*c);
+void WorldCore::FollowBody(BodyState& s) {
+  for (Collider* c : s.triggers) SetStaticPose(*c);
 }
 
 void WorldCore::SetStaticPose(Collider& c) {
@@ -554,7 +577,7 @@ void WorldCore::RefreshBounds(btCollisionObject& object) {
   Actor* actor = ActorOf(&object);
   if (!object.isStaticObject() && (hi - lo).length2() >= btScalar(1e12)) {
     object.setUserIndex3(-1);
-    if (actor) actor->exact_step = -1;
+    if (actor) actor->exact_epoch = -1;
     world.updateSingleAabb(&object);  // absurdly large: Bullet stops it and says so
     return;
   }
@@ -571,7 +594,7 @@ void WorldCore::RefreshBounds(btCollisionObject& object) {
     actor->exact_lo = lo;
     actor->exact_hi = hi;
     actor->holds_slack = !inside;
-    actor->exact_step = step;
+    actor->exact_epoch = world.bounds_epoch;
   }
   // The broadphase holds Bullet's own box for this pose: its bounds update has nothing left to do this step.
   object.setUserIndex3(inside ? world.bounds_epoch : -1);
@@ -588,7 +611,7 @@ void WorldCore::RefreshBounds(btCollisionObject& object) {
 bool WorldCore::RepeatBounds(btCollisionObject& object) {
   Actor* actor = ActorOf(&object);
   btBroadphaseProxy* handle = object.getBroadphaseHandle();
-  if (!actor || !handle || actor->exact_step != step ||
+  if (!actor || !handle || actor->exact_epoch != world.bounds_epoch ||
       !(object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
     return false;
   if (actor->holds_slack) {
@@ -635,59 +658,64 @@ void WorldCore::SyncStructure() {
   }
 }
 
+void WorldCore::PollMembersApart(RigidBody& body, BodyState& s, Transform& t) {
+  btRigidBody* rb = s.Live();
+  btTransform to_body;
+  bool have_to_body = false;
+  for (Collider* c : s.members_apart) {
+    Transform& ct = c->GetTransform();
+    if (!ct.HasChanged()) continue;
+    to_clear.push_back(&ct);
+    if (!ct.IsChildOf(t)) {
+      MarkDirty(*c);
+      continue;
+    }
+    if (!SameScale(ct.LossyScale(), c->State().built_scale)) {
+      MarkDirty(body);
+      continue;
+    }
+    if (s.dirty) continue;
+    auto it = std::find(s.actor->colliders.begin(), s.actor->colliders.end(), c);
+    if (it == s.actor->colliders.end()) continue;
+    if (!have_to_body) {
+      to_body = BodyPose(body).inverse();
+      have_to_body = true;
+    }
+    const btTransform local = to_body * ShapePose(*c);
+    if (rb->getCollisionShape() != s.actor->compound.get()) {
+      // The single volume moved on the body: move the simulated frame with it, keeping the object still.
+      if (!SamePose(local, s.offset)) {
+        s.SetOffset(local);
+        Teleport(s, WorldCoreTransformPose(t));
+      }
+      continue;
+    }
+    const int index = static_cast<int>(it - s.actor->colliders.begin());
+    if (!SamePose(local, s.actor->compound->getChildTransform(index))) {
+      s.actor->compound->updateChildTransform(index, local, true);
+      RefreshBounds(*rb);
+    }
+  }
+}
+
 void WorldCore::PollPoses() {
   for (size_t i = 0; i < bodies.size(); ++i) {
     BodyState& s = *body_states[i];
     btRigidBody* rb = s.Live();
     if (!rb) continue;
-    RigidBody* body = bodies[i];
     Transform& t = *body_transforms[i];
     bool teleported = false;
     if (t.HasChanged()) {
       to_clear.push_back(&t);
       if (!SameScale(t.LossyScale(), s.built_scale)) {
-        MarkDirty(*body);
+        MarkDirty(*bodies[i]);
         for (Collider* c : s.triggers) MarkDirty(*c);
       }
-      Teleport(*body, BodyPose(*body));
+      Teleport(s, WorldCoreTransformPose(t));
       teleported = true;
     }
-    btTransform to_body;
-    bool have_to_body = false;
-    for (Collider* c : s.members_apart) {
-      Transform& ct = c->GetTransform();
-      if (!ct.HasChanged()) continue;
-      to_clear.push_back(&ct);
-      if (!ct.IsChildOf(t)) {
-        MarkDirty(*c);
-        continue;
-      }
-      if (!SameScale(ct.LossyScale(), c->State().built_scale)) {
-        MarkDirty(*body);
-        continue;
-      }
-      if (s.dirty) continue;
-      auto it = std::find(s.actor->colliders.begin(), s.actor->colliders.end(), c);
-      if (it == s.actor->colliders.end()) continue;
-      if (!have_to_body) {
-        to_body = BodyPose(*body).inverse();
-        have_to_body = true;
-      }
-      const btTransform local = to_body * ShapePose(*c);
-      if (rb->getCollisionShape() != s.actor->compound.get()) {
-        // The single volume moved on the body: move the simulated frame with it, keeping the object still.
-        if (!SamePose(local, s.offset)) {
-          s.SetOffset(local);
-          Teleport(*body, BodyPose(*body));
-        }
-        continue;
-      }
-      const int index = static_cast<int>(it - s.actor->colliders.begin());
-      if (!SamePose(local, s.actor->compound->getChildTransform(index))) {
-        s.actor->compound->updateChildTransform(index, local, true);
-        RefreshBounds(*rb);
-      }
-    }
+    // Most bodies have no volumes on other objects; the flag is read instead of the list.
+    if (s.has_members_apart) PollMembersApart(*bodies[i], s, t);
     for (Collider* c : s.triggers) {
       Transform& ct = c->GetTransform();
       if (!ct.HasChanged()) continue;
@@ -744,24 +772,23 @@ void WorldCore::PreStep(float dt) {
     BodyState& s = *body_states[i];
     btRigidBody* rb = s.Live();
     if (!rb || s.parked) continue;
-    RigidBody* body = bodies[i];
     if (s.has_move_position || s.has_move_rotation) {
       btTransform pose = s.ObjectPose(rb->getWorldTransform());
       if (s.has_move_position) pose.setOrigin(ToBt(s.move_position));
       if (s.has_move_rotation) pose.setRotation(ToBt(s.move_rotation));
       s.has_move_position = s.has_move_rotation = false;
-      if (body->IsKinematic()) {
+      if (s.kinematic) {
         // Only the target pose: Bullet derives the kinematic velocity from the move, so it pushes.
         rb->setWorldTransform(s.SimPose(pose));
         RefreshBounds(*rb);
       } else {
-        Teleport(*body, pose);
+        Teleport(s, pose);
       }
-      Transform& t = body->GetTransform();
+      Transform& t = *body_transforms[i];
       t.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
       to_clear.push_back(&t);
       for (Collider* c : s.members) to_clear.push_back(&c->GetTransform());
-      FollowBody(*body);
+      FollowBody(s);
       for (Collider* c : s.triggers) to_clear.push_back(&c->GetTransform());
     }
     if (body_kinematic[i]) {
@@ -780,8 +807,8 @@ void WorldCore::PreStep(float dt) {
       changed = true;
     }
     // Large pushes are clamped before the solver sees them, so one step never moves a body absurdly far.
-    ClampLength(v, body->MaxLinearVelocity(), changed);
-    ClampLength(w, body->MaxAngularVelocity(), changed);
+    ClampLength(v, s.max_linear_velocity, changed);
+    ClampLength(w, s.max_angular_velocity, changed);
     if (changed) {
       rb->setLinearVelocity(v);
       rb->setAngularVelocity(w);
@@ -795,31 +822,30 @@ void WorldCore::PreStep(float dt) {
 void WorldCore::PostStep() {
   for (size_t i = 0; i < bodies.size(); ++i) {
     if (body_kinematic[i]) continue;  // moved only by their transforms: nothing to write back
-    RigidBody* body = bodies[i];
-    BodyState& s = body->State();
+    BodyState& s = *body_states[i];
     btRigidBody* rb = s.Live();
-    if (!rb || s.parked || body->IsKinematic()) continue;
+    if (!rb || s.parked || s.kinematic) continue;
     const bool active = rb->isActive();
     if (!active && !s.was_active) continue;
     s.was_active = active;
     const btTransform pose = s.ObjectPose(rb->getWorldTransform());
     if (!Finite(pose.getOrigin()) || !Finite(rb->getLinearVelocity()) || !Finite(rb->getAngularVelocity())) {
-      engine.GetLog().Error("RigidBody on " + body->Owner().Name() + " left the valid range; reset to rest");
+      engine.GetLog().Error("RigidBody on " + bodies[i]->Owner().Name() + " left the valid range; reset to rest");
       rb->setLinearVelocity(btVector3(0, 0, 0));
       rb->setAngularVelocity(btVector3(0, 0, 0));
-      Teleport(*body, BodyPose(*body));
+      Teleport(s, WorldCoreTransformPose(*body_transforms[i]));
       continue;
     }
     btVector3 v = rb->getLinearVelocity();
     btVector3 w = rb->getAngularVelocity();
     bool changed = false;
-    ClampLength(v, body->MaxLinearVelocity(), changed);
-    ClampLength(w, body->MaxAngularVelocity(), changed);
+    ClampLength(v, s.max_linear_velocity, changed);
+    ClampLength(w, s.max_angular_velocity, changed);
     if (changed) {
       rb->setLinearVelocity(v);
       rb->setAngularVelocity(w);
     }
-    Transform& t = body->GetTransform();
+    Transform& t = *body_transforms[i];
     t.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
     to_clear.push_back(&t);
     for (Collider* c : s.members) to_clear.push_back(&c->GetTransform());
@@ -834,9 +860,9 @@ void WorldCore::PostStep() {
       rb->forceActivationState(DISABLE_SIMULATION);
       char floor[32];
       std::snprintf(floor, sizeof floor, "%.1f", floor_height);
-      engine.GetLog().Warning("RigidBody on " + body->Owner().Name() + " fell below the world floor (y " + floor +
+      engine.GetLog().Warning("RigidBody on " + bodies[i]->Owner().Name() + " fell below the world floor (y " + floor +
                               ") and was stopped");
-      fallen.push_back(body);
+      fallen.push_back(bodies[i]);
     }
   }
   for (Transform* t : to_clear) t->ClearChanged();

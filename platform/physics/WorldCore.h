@@ -103,6 +103,7 @@ struct WorldCore {
   void Step(float dt);
   void SyncStructure();
   void PollPoses();
+  void PollMembersApart(RigidBody& body, BodyState& state, Transform& transform);
   void PreStep(float dt);
   void PostStep();
   std::vector<RigidBody*> fallen;  // parked in this step, reported after it
@@ -111,14 +112,14 @@ struct WorldCore {
   void Place(Collider& collider);
   void Detach(Collider& collider);
   void RebuildBody(RigidBody& body);
-  void Teleport(RigidBody& body, const btTransform& pose);
+  void Teleport(BodyState& body, const btTransform& pose);
   // The broadphase box of an object placed by hand (not by the solver), kept a little wider than the object.
   void RefreshBounds(btCollisionObject& object);
   // A trigger placed again in the same step at the same pose: the box Bullet would give it is the one its
   // last refresh found, which the broadphase then holds exactly (it was inside the box in the tree).
   // Returns false when that refresh cannot stand for this one.
   bool RepeatBounds(btCollisionObject& object);
-  void FollowBody(RigidBody& body);
+  void FollowBody(BodyState& body);
   void SetStaticPose(Collider& collider);
   void Warn(Collider& collider, const std::string& text);
 
