@@ -122,8 +122,7 @@ struct alignas(64) BodyState {
   btRigidBody* live = nullptr;
   std::vector<Collider*> triggers;  // trigger volumes that follow the body
   Vec3 pre_step_velocity{0.0f};
-  bool registered = false;
-  bool dirty = false;
+  Vec3 built_scale{1.0f};
   bool parked = false;     // stopped below the world floor
   bool was_active = true;  // awake in the last step, so its pose is written once more after it sleeps
   bool has_offset = false;  // see offset
@@ -141,7 +140,8 @@ struct alignas(64) BodyState {
   // The component's speed limits, kept here while registered (beside the forces the same passes read).
   float max_linear_velocity = 0.0f;
   float max_angular_velocity = 0.0f;
-  Vec3 built_scale{1.0f};
+  bool registered = false;
+  bool dirty = false;
   WorldCore* world = nullptr;
   std::unique_ptr<Actor> actor;
   std::vector<Collider*> members;        // solid volumes in the compound
