@@ -16,7 +16,9 @@ struct ColliderState;
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 
-class Collider : public Component {
+// Aligned so that what the physics step reads of a volume (its own fields below, after the component's) is
+// one cache line.
+class alignas(64) Collider : public Component {
  public:
   ~Collider() override;
 

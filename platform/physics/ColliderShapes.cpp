@@ -86,8 +86,9 @@ ShapeBundle BuildShape(const Collider& collider, const Vec3& scale) {
   return bundle;
 }
 
-btTransform ShapePose(const Collider& collider) {
-  const Transform& t = collider.GetTransform();
+btTransform ShapePose(const Collider& collider) { return ShapePose(collider, collider.GetTransform()); }
+
+btTransform ShapePose(const Collider& collider, const Transform& t) {
   const Quat rotation = t.Rotation();
   Vec3 position = t.Position();
   if (collider.Shape() != ColliderShape::Mesh && collider.Center() != Vec3(0.0f))

@@ -98,6 +98,7 @@ struct WorldCore;
 // What the pose poll and the bounds refresh read of a volume come first, in one cache line.
 struct alignas(64) ColliderState {
   std::unique_ptr<Actor> own_actor;  // static volumes and body triggers
+  Transform* transform = nullptr;    // the volume's own, set while registered
   RigidBody* body = nullptr;         // where it is placed: a body, or null when static
   // Where the volume sat in the hierarchy when placed; a static volume looks for a body again only when
   // this changes (it moves every frame on characters without bodies).
@@ -109,7 +110,7 @@ struct alignas(64) ColliderState {
   bool placed = false;
   bool warned = false;
   bool static_under_body = false;  // a static mesh beneath a body, sharing a transform with it
-  WorldCore* world = nullptr;      // set while registered
+  WorldCore* world = nullptr;      // set while registered (beyond the first line: read on registration only)
   size_t list_index = 0;           // in the world's static list or the body's trigger list
   size_t registry_index = 0;       // in the world's list of registered volumes
 };

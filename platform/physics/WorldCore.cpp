@@ -146,6 +146,7 @@ void WorldCore::AddCollider(Collider& c) {
   if (s.registered) return;
   s.world = this;
   s.registered = true;
+  s.transform = &c.GetTransform();
   s.registry_index = colliders.size();
   colliders.push_back(&c);
   MarkDirty(c);
@@ -552,8 +553,9 @@ void WorldCore::FollowBody(BodyState& s) {
 }
 
 void WorldCore::SetStaticPose(Collider& c) {
-  btCollisionObject* object = c.State().own_actor->object.get();
-  object->setWorldTransform(ShapePose(c));
+  const ColliderState& s = c.State();
+  btCollisionObject* object = s.own_actor->object.get();
+  object->setWorldTransform(ShapePose(c, *s.transform));
   RefreshBounds(*object);
 }
 
@@ -717,7 +719,7 @@ void WorldCore::PollPoses() {
     // Most bodies have no volumes on other objects; the flag is read instead of the list.
     if (s.has_members_apart) PollMembersApart(*bodies[i], s, t);
     for (Collider* c : s.triggers) {
-      Transform& ct = c->GetTransform();
+      Transform& ct = *c->State().transform;
       if (!ct.HasChanged()) continue;
       to_clear.push_back(&ct);
       if (!ct.IsChildOf(t) || !SameScale(ct.LossyScale(), c->State().built_scale))
@@ -787,9 +789,10 @@ void WorldCore::PreStep(float dt) {
       Transform& t = *body_transforms[i];
       t.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
       to_clear.push_back(&t);
-      for (Collider* c : s.members) to_clear.push_back(&c->GetTransform());
+      // The other members share the body's transform.
+      for (Collider* c : s.members_apart) to_clear.push_back(&c->GetTransform());
       FollowBody(s);
-      for (Collider* c : s.triggers) to_clear.push_back(&c->GetTransform());
+      for (Collider* c : s.triggers) to_clear.push_back(c->State().transform);
     }
     if (body_kinematic[i]) {
       s.pre_step_velocity = ToVec3(rb->getLinearVelocity());
@@ -848,10 +851,11 @@ void WorldCore::PostStep() {
     Transform& t = *body_transforms[i];
     t.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
     to_clear.push_back(&t);
-    for (Collider* c : s.members) to_clear.push_back(&c->GetTransform());
+    // The other members share the body's transform.
+    for (Collider* c : s.members_apart) to_clear.push_back(&c->GetTransform());
     for (Collider* c : s.triggers) {
       SetStaticPose(*c);
-      to_clear.push_back(&c->GetTransform());
+      to_clear.push_back(c->State().transform);
     }
     if (pose.getOrigin().y() < floor_height) {
       s.parked = true;
