@@ -35,15 +35,6 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 constexpr float kPlacedBoundsSlack = 0.5f;
 constexpr float kPlacedBoundsSlackShare = 0.1f;
 
-// How much wider than a moved box Bullet's dynamic tree makes that box's leaf when the box leaves it
-// (Bullet's default is 0.05 m). A walker or car crosses a few centimetres per step, so with the default its
-// leaf is taken out and put back into the tree every step or two, each time reading and writing the nodes on
-// its path; with this margin it stays in its leaf for several steps. Pairs are decided by the objects'
-// shapes in the narrow phase (see WorldCoreNearCallback), so the wider leaves change which boxes are tried,
-// not what touches. Bullet keeps the margin in one global for every tree of the process; every world sets
-// the same value.
-constexpr btScalar kDbvtLeafMargin = 0.3f;
-
 // Drag per second as Bullet's damping, which scales velocity by (1 - damping) per second.
 float DragToDamping(float drag, float dt) {
   if (drag <= 0.0f) return 0.0f;
@@ -123,7 +114,6 @@ WorldCore::WorldCore(Engine& e, PhysicsWorld& o)
       dispatcher(&config),
       broadphase(filter.layer_masks),
       world(&dispatcher, &broadphase, &solver, &config) {
-  gDbvtMargin = kDbvtLeafMargin;
   world.setGravity(ToBt(gravity));
   // Static actors never move on their own; the few that are moved get their bounds refreshed by hand.
   world.setForceUpdateAllAabbs(false);
