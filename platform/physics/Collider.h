@@ -16,9 +16,7 @@ struct ColliderState;
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 
-// Aligned so that what the physics step reads of a volume (its own fields below, after the component's) is
-// one cache line.
-class alignas(64) Collider : public Component {
+class Collider : public Component {
  public:
   ~Collider() override;
 

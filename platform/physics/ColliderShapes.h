@@ -9,7 +9,7 @@ namespace mc::physics_detail {
 ShapeBundle BuildShape(const Collider& collider, const Vec3& scale);
 // World pose of a volume's shape: its object's position and rotation, moved by the scaled centre.
 btTransform ShapePose(const Collider& collider);
-// The same, given the volume's own transform (so the component's first cache line need not be read).
+// The same, given the volume's own transform (so the step need not reach it through the component).
 btTransform ShapePose(const Collider& collider, const Transform& transform);
 // World pose of a body: its object's position and rotation.
 btTransform BodyPose(const RigidBody& body);

@@ -54,8 +54,10 @@ enum class ActorKind : std::uint8_t { Body, Static, BodyTrigger };
 // One Bullet collision object. A body's actor holds its solid volumes as compound children (or one volume
 // directly); static and trigger actors hold one volume.
 // What a step reads of an actor that moves (its bounds refresh, the broadphase's box update and the pair
-// filter) sits in its first cache line, the rest after it: a crowd's actors are visited every step.
-struct alignas(64) Actor {
+// filter) comes first, in the first 64 bytes, the rest after it: a crowd's actors are visited every step.
+// (Not over-aligned: aligned allocation of many small records measured slower in wall time, though it
+// counted fewer misses in the cache simulation.)
+struct Actor {
   // The box Bullet would give the object at its pose of the last bounds refresh (without the slack a
   // trigger's box in the tree may carry), and whether the broadphase still holds the slack box instead.
   btVector3 exact_lo{0, 0, 0};
@@ -95,8 +97,8 @@ inline Actor* ActorOf(const btCollisionObject* object) {
 
 struct WorldCore;
 
-// What the pose poll and the bounds refresh read of a volume come first, in one cache line.
-struct alignas(64) ColliderState {
+// What the pose poll and the bounds refresh read of a volume come first, in the first 64 bytes.
+struct ColliderState {
   std::unique_ptr<Actor> own_actor;  // static volumes and body triggers
   Transform* transform = nullptr;    // the volume's own, set while registered
   RigidBody* body = nullptr;         // where it is placed: a body, or null when static
@@ -110,14 +112,14 @@ struct alignas(64) ColliderState {
   bool placed = false;
   bool warned = false;
   bool static_under_body = false;  // a static mesh beneath a body, sharing a transform with it
-  WorldCore* world = nullptr;      // set while registered (beyond the first line: read on registration only)
+  WorldCore* world = nullptr;      // set while registered (read on registration only)
   size_t list_index = 0;           // in the world's static list or the body's trigger list
   size_t registry_index = 0;       // in the world's list of registered volumes
 };
 
-// A body's record. The first cache line holds what every step reads of a body (the poll, the pre-step pass
-// and the write-back); the rest is read when something happens to the body.
-struct alignas(64) BodyState {
+// A body's record. The first 64 bytes hold what every step reads of a body (the poll, the pre-step pass and
+// the write-back); the rest is read when something happens to the body.
+struct BodyState {
   // The actor's Bullet body, kept here too: every per-step pass asks for it, and the actor is a cache line of
   // its own that most of them need nothing else from.
   btRigidBody* live = nullptr;
