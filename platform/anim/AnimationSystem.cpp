@@ -16,22 +16,43 @@ AnimationSystem& AnimationSystem::Install(Engine& engine) {
   return system;
 }
 
-void AnimationSystem::Register(Animator& animator) {
-  animators_.push_back(animator.RefTo(&animator));
+AnimationSystem::~AnimationSystem() {
+  for (Animator* a : animators_)
+    if (a) a->system_ = nullptr;
+  for (Animator* a : culling_)
+    if (a) a->system_ = nullptr;
 }
 
-void AnimationSystem::RegisterCulling(Animator& animator) { culling_.push_back(animator.RefTo(&animator)); }
+void AnimationSystem::Register(Animator& animator) {
+  animators_.push_back(&animator);
+  animator.system_ = this;
+}
+
+void AnimationSystem::RegisterCulling(Animator& animator) {
+  culling_.push_back(&animator);
+  animator.system_ = this;
+}
+
+void AnimationSystem::Unregister(Animator& animator) {
+  for (Animator*& a : animators_)
+    if (a == &animator) {
+      a = nullptr;
+      has_dead_ = true;
+    }
+  for (Animator*& a : culling_)
+    if (a == &animator) a = nullptr;
+}
 
 void AnimationSystem::AnimationPass(float dt) {
   if (has_dead_) {
-    animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return !a; }),
-                     animators_.end());
+    std::erase_if(animators_, [](const Animator* a) { return !a || a->IsDestroyed(); });
     has_dead_ = false;
   }
   // Animators created during the pass wait for the next one.
   const size_t count = animators_.size();
   for (size_t i = 0; i < count; ++i) {
-    if (Animator* a = animators_[i].Get())
+    Animator* a = animators_[i];
+    if (a && !a->IsDestroyed())
       a->Step(dt);
     else
       has_dead_ = true;
@@ -48,14 +69,13 @@ void AnimationSystem::RenderPass() {
   if (can_cull)
     for (const Camera* camera : render->Cameras()) views_.push_back({camera->GetFrustum(), camera->CullingMask()});
   bool dead = false;
-  for (const Ref<Animator>& ref : culling_) {
-    Animator* a = ref.Get();
-    if (!a)
+  for (Animator* a : culling_) {
+    if (!a || a->IsDestroyed())
       dead = true;
     else if (a->culling_mode_ != AnimatorCullingMode::AlwaysAnimate)
       a->RefreshView(render, can_cull ? &views_ : nullptr);
   }
-  if (dead) std::erase_if(culling_, [](const Ref<Animator>& a) { return !a; });
+  if (dead) std::erase_if(culling_, [](const Animator* a) { return !a || a->IsDestroyed(); });
 }
 
 }  // namespace mc

@@ -6,7 +6,6 @@
 
 #include "platform/render/Frustum.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Ref.h"
 
 namespace mc {
 
@@ -31,15 +30,23 @@ class AnimationSystem : public EngineSystem {
   // An animator whose culling mode is not AlwaysAnimate, checked before each frame is drawn (once).
   void RegisterCulling(Animator& animator);
 
+  ~AnimationSystem() override;
+
   void AnimationPass(float dt) override;
   // After the late updates, before the render system draws (it is installed later): the animators that
   // skip posing off screen learn whether a camera shows them, and those that come into view are posed.
   void RenderPass() override;
 
  private:
+  friend class Animator;
+  // An animator's memory outlives its destruction until the engine frees it, and it leaves these lists
+  // then (~Animator): the pass tests each for destruction in the animator itself, not in a handle's
+  // block of its own (a cache miss per figure).
+  void Unregister(Animator& animator);
+
   Engine* engine_ = nullptr;
-  std::vector<Ref<Animator>> animators_;
-  std::vector<Ref<Animator>> culling_;  // the animators that ever had another culling mode
+  std::vector<Animator*> animators_;  // null once freed
+  std::vector<Animator*> culling_;    // the animators that ever had another culling mode
   std::vector<CameraCullView> views_;
   bool has_dead_ = false;
 };

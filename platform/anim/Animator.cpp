@@ -21,7 +21,9 @@ Animator::Animator(std::shared_ptr<AnimatorController> controller) : Animator() 
   controller_ = std::move(controller);
 }
 
-Animator::~Animator() = default;
+Animator::~Animator() {
+  if (system_) system_->Unregister(*this);
+}
 
 void Animator::OnCreate() {
   Engine& engine = GetEngine();
@@ -89,18 +91,20 @@ void Animator::EnsureBound() {
 
 void Animator::Bind() {
   // Bones go back to their rest pose before the new binding captures it again.
-  for (BoneBinding& b : bones_)
-    if (GameObject* o = b.object.Get(); o && b.found) {
-      o->GetTransform().SetLocalPosition(b.rest_position);
-      o->GetTransform().SetLocalRotation(b.rest_rotation);
+  for (size_t i = 0; i < bones_.size(); ++i)
+    if (GameObject* o = bone_objects_[i].Get(); o && bones_[i].found) {
+      o->GetTransform().SetLocalPosition(bones_[i].rest_position);
+      o->GetTransform().SetLocalRotation(bones_[i].rest_rotation);
     }
   bones_.clear();
+  bone_objects_.clear();
   bones_bound_ = false;
   pose_skipped_ = false;
   params_.clear();
   layers_.clear();
   behaviours_.clear();
   behaviour_begin_.clear();
+  has_behaviours_ = false;
   delta_position_ = Vec3(0.0f);
   delta_rotation_ = kIdentity;
   bound_ = false;
@@ -110,16 +114,21 @@ void Animator::Bind() {
   bound_ = true;
   bound_version_ = controller_->Version();
 
-  for (const AnimatorParameter& p : controller_->Parameters()) {
-    ParamValue v;
-    v.f = p.default_float;
-    v.i = p.default_int;
-    v.b = p.default_bool;
-    params_.push_back(v);
+  const auto& parameters = controller_->Parameters();
+  params_.Reset(parameters.size());
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const AnimatorParameter& p = parameters[i];
+    ParamValue& v = params_[i];
+    switch (p.type) {
+      case AnimatorParameterType::Float: v.f = p.default_float; break;
+      case AnimatorParameterType::Int: v.i = p.default_int; break;
+      case AnimatorParameterType::Bool:
+      case AnimatorParameterType::Trigger: v.b = p.default_bool; break;
+    }
   }
 
   const auto& layers = controller_->Layers();
-  layers_.resize(layers.size());
+  layers_.Reset(layers.size());
   for (size_t l = 0; l < layers.size(); ++l) {
     LayerRuntime& rt = layers_[l];
     rt.weight = l == 0 ? 1.0f : layers[l].default_weight;
@@ -132,6 +141,7 @@ void Animator::Bind() {
     }
   }
   behaviour_begin_.push_back(static_cast<std::uint32_t>(behaviours_.size()));
+  has_behaviours_ = !behaviours_.empty();
 }
 
 // ---- parameters -----------------------------------------------------------------------------------
@@ -266,22 +276,27 @@ void Animator::Play(std::string_view state, int layer, float normalized_time) {
   EnsureBound();
   int l = -1, s = -1;
   if (!ResolveState(state, layer, l, s) || static_cast<size_t>(l) >= layers_.size()) return;
-  layers_[static_cast<size_t>(l)].request = Request{RequestKind::Play, s, normalized_time, 0.0f, false};
+  LayerRuntime& rt = layers_[static_cast<size_t>(l)];
+  rt.request_kind = RequestKind::Play;
+  rt.request = Request{s, normalized_time, 0.0f, false};
 }
 
 void Animator::CrossFade(std::string_view state, float normalized_duration, int layer, float normalized_offset) {
   EnsureBound();
   int l = -1, s = -1;
   if (!ResolveState(state, layer, l, s) || static_cast<size_t>(l) >= layers_.size()) return;
-  layers_[static_cast<size_t>(l)].request =
-      Request{RequestKind::Fade, s, normalized_offset, std::max(0.0f, normalized_duration), false};
+  LayerRuntime& rt = layers_[static_cast<size_t>(l)];
+  rt.request_kind = RequestKind::Fade;
+  rt.request = Request{s, normalized_offset, std::max(0.0f, normalized_duration), false};
 }
 
 void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer, float fixed_offset) {
   EnsureBound();
   int l = -1, s = -1;
   if (!ResolveState(state, layer, l, s) || static_cast<size_t>(l) >= layers_.size()) return;
-  layers_[static_cast<size_t>(l)].request = Request{RequestKind::Fade, s, fixed_offset, std::max(0.0f, seconds), true};
+  LayerRuntime& rt = layers_[static_cast<size_t>(l)];
+  rt.request_kind = RequestKind::Fade;
+  rt.request = Request{s, fixed_offset, std::max(0.0f, seconds), true};
 }
 
 AnimatorStateInfo Animator::Info(int layer, const Slot& slot) const {

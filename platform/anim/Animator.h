@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -20,16 +21,17 @@
 
 namespace mc {
 
+class AnimationSystem;
 class RenderSystem;
 struct CameraCullView;
 
-enum class AnimatorUpdateMode {
+enum class AnimatorUpdateMode : std::uint8_t {
   Normal,        // scaled frame time: paused at time scale 0
   UnscaledTime,  // real frame time
 };
 
 // Whether an animator poses its object's parts in a pass where no camera can show them.
-enum class AnimatorCullingMode {
+enum class AnimatorCullingMode : std::uint8_t {
   AlwaysAnimate,      // every pass writes the pose (the default)
   SkipPoseOffScreen,  // crowd figures: see SetCullingMode
 };
@@ -54,7 +56,8 @@ struct LookAtWeights {
 // Play/CrossFade/SetX called anywhere are seen by the next pass. A pass with zero time (time scale 0 in
 // the normal update mode, or a disabled animator) is skipped entirely. See platform/anim/README.md for
 // the rules on cross-fades, behaviours, events and interruption.
-class Animator : public Component {
+// Aligned to a cache line: the state a pass reads sits in the few lines right after the component's own.
+class alignas(64) Animator : public Component {
  public:
   // Play's default time: from the start, unless the state is already playing (then nothing changes).
   static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
@@ -181,52 +184,92 @@ class Animator : public Component {
   void RefreshView(RenderSystem* render, const std::vector<CameraCullView>* views);
   void CatchUpPose();
 
+  // What a pass reads of a slot comes first, with the first blend weights (a single clip's) in the same line.
   struct Slot {
     int state = -1;
     float time = 0.0f;       // normalised, unwrapped
     float prev_time = 0.0f;  // before this pass's advance
-    bool open = false;       // the visit is open: it gets updates, events and its exit
-    bool fresh = false;      // entered since the last advance: the next advance includes its start time
-    bool lo_inclusive = false;
     float length = 1.0f;
     float speed = 1.0f;
     float multiplier = 1.0f;
-    int top_child = -1;
+    std::int16_t top_child = -1;
+    std::uint8_t child_count = 0;
+    bool open = false;  // the visit is open: it gets updates, events and its exit
+    bool fresh = false;  // entered since the last advance: the next advance includes its start time
+    bool lo_inclusive = false;
     bool loop = false;
-    size_t child_count = 0;
     std::array<float, kMaxBlendChildren> weights{};
   };
-  enum class Origin { None, Request, AnyState, Current, Next };
-  enum class RequestKind { None, Play, Fade };
+  static_assert(kMaxBlendChildren <= 127);
+  enum class Origin : std::uint8_t { None, Request, AnyState, Current, Next };
+  enum class RequestKind : std::uint8_t { None, Play, Fade };
   struct Request {
-    RequestKind kind = RequestKind::None;
     int state = -1;
     float time = 0.0f;
     float duration = 0.0f;
     bool fixed = false;
   };
+  // A layer's state: a pass outside transitions reads only its first 44 bytes (flags, weight, current slot).
   struct LayerRuntime {
-    Slot current;
-    Slot next;
     bool started = false;
     bool in_transition = false;
-    float elapsed = 0.0f;   // seconds of animator time
-    float duration = 0.0f;
-    const AnimatorTransition* transition = nullptr;
     Origin origin = Origin::None;
-    int transition_index = -1;
+    RequestKind request_kind = RequestKind::None;  // a pending Play/CrossFade, with its details in request
     float weight = 1.0f;
+    Slot current;
+    Slot next;
+    float elapsed = 0.0f;  // seconds of animator time
+    float duration = 0.0f;
+    int transition_index = -1;
+    const AnimatorTransition* transition = nullptr;
     Request request;
   };
+  // One value per parameter, read as its type: f for floats, i for ints, b for bools and triggers.
   struct ParamValue {
-    float f = 0.0f;
-    int i = 0;
-    bool b = false;
+    union {
+      float f = 0.0f;
+      int i;
+      bool b;
+    };
     float velocity = 0.0f;  // damped floats
   };
+  // A few elements inside the animator (what most controllers need), more on the heap: a pass reads them
+  // beside the animator's other state rather than from blocks of their own.
+  template <class T, size_t N>
+  class InlineList {
+   public:
+    InlineList() = default;
+    InlineList(const InlineList&) = delete;
+    InlineList& operator=(const InlineList&) = delete;
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return size_ <= N ? inline_.data() : heap_.data(); }
+    const T* data() const { return size_ <= N ? inline_.data() : heap_.data(); }
+    T& operator[](size_t i) { return data()[i]; }
+    const T& operator[](size_t i) const { return data()[i]; }
+    T* begin() { return data(); }
+    T* end() { return data() + size_; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size_; }
+    void clear() { Reset(0); }
+    // n elements of their default value.
+    void Reset(size_t n) {
+      size_ = static_cast<std::uint32_t>(n);
+      heap_.clear();
+      if (n <= N)
+        for (size_t i = 0; i < n; ++i) inline_[i] = T{};
+      else
+        heap_.assign(n, T{});
+    }
+
+   private:
+    std::uint32_t size_ = 0;
+    std::array<T, N> inline_{};
+    std::vector<T> heap_;
+  };
+  // What posing reads per bone; the bone's handle is in bone_objects_ (read when the subtree changes shape).
   struct BoneBinding {
     Transform* transform = nullptr;  // the bone's, while bones_shape_ holds; null when not found or gone
-    Ref<GameObject> object;
     Vec3 rest_position{0.0f};
     Quat rest_rotation{1, 0, 0, 0};
     bool found = false;
@@ -313,50 +356,51 @@ class Animator : public Component {
   void SolveLimb(Transform& end, const Vec3& target);
   void ApplyLookAt();
 
+  // ---- read or written by every pass, in the lines right after the component's fields ----
   std::shared_ptr<AnimatorController> controller_;
-  std::shared_ptr<AnimatorController> pending_controller_;
-  bool controller_pending_ = false;
   std::uint64_t bound_version_ = 0;
+  float speed_ = 1.0f;
+  float last_dt_ = 0.0f;
+  Vec3 root_local_{0.0f};
+  float root_turn_ = 0.0f;
+  AnimatorUpdateMode update_mode_ = AnimatorUpdateMode::Normal;
+  AnimatorCullingMode culling_mode_ = AnimatorCullingMode::AlwaysAnimate;
   bool bound_ = false;
   bool evaluating_ = false;
   bool reset_pending_ = false;
-  AnimatorCullingMode culling_mode_ = AnimatorCullingMode::AlwaysAnimate;
+  bool controller_pending_ = false;
   bool in_view_ = true;        // at the last check before drawing, or never checked
   bool pose_skipped_ = false;  // a pass since the last pose written left it out
-  bool culling_registered_ = false;
   bool ik_weights_set_ = false;  // a goal or look-at weight was set since the last IK stage's reset
-
-  std::vector<ParamValue> params_;
-  std::vector<LayerRuntime> layers_;
-  std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours_;
-  std::vector<std::uint32_t> behaviour_begin_;  // per global state, plus one past the end
-
-  float speed_ = 1.0f;
-  AnimatorUpdateMode update_mode_ = AnimatorUpdateMode::Normal;
-  bool keep_state_on_disable_ = false;
   bool apply_root_motion_ = true;
+  bool bones_bound_ = false;
+  bool bones_astray_ = false;  // a bone is not under the object (or not checked yet)
+  bool has_behaviours_ = false;  // behaviours_ is not empty
+  bool keep_state_on_disable_ = false;
+  bool culling_registered_ = false;
 
-  HookPick root_motion_pick_;
-  HookPick ik_pick_;
-
-  Vec3 root_local_{0.0f};
-  float root_turn_ = 0.0f;
+  InlineList<ParamValue, 8> params_;
   Vec3 delta_position_{0.0f};
   Quat delta_rotation_{1, 0, 0, 0};
-  float last_dt_ = 0.0f;
+  HookPick root_motion_pick_;
+  InlineList<LayerRuntime, 1> layers_;
 
-  bool bones_bound_ = false;
+  // ---- read by some passes only ----
   // The subtree shape stamp of the object when the bones' transforms were last checked: a bone leaves the
   // subtree (destroyed or moved away) only by a change of that stamp.
   std::uint64_t bones_shape_ = 0;
-  bool bones_astray_ = false;  // a bone is not under the object (or not checked yet)
   std::vector<BoneBinding> bones_;  // controller bones first, then bones only IK drives
-
+  std::vector<Ref<GameObject>> bone_objects_;  // beside bones_
+  std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours_;
+  std::vector<std::uint32_t> behaviour_begin_;  // per global state, plus one past the end
+  HookPick ik_pick_;
   std::array<IKGoalState, 4> goals_{};
   Vec3 look_at_position_{0.0f};
   LookAtWeights look_at_;
 
-  // Read rarely: apart from what a pass reads, so that stays on fewer cache lines.
+  // ---- read rarely ----
+  std::shared_ptr<AnimatorController> pending_controller_;
+  AnimationSystem* system_ = nullptr;  // where it is registered, until either goes
   mutable std::unordered_set<std::string, StringHash, std::equal_to<>> reported_local_;  // without a controller
   std::unordered_map<std::string, Ref<GameObject>, StringHash, std::equal_to<>> bone_cache_;
   std::array<std::string, static_cast<size_t>(HumanBone::Count)> bone_names_;
@@ -364,7 +408,6 @@ class Animator : public Component {
 
 template <class F>
 bool Animator::OfferHook(HookPick& pick, Component::Hook hook, F&& call) {
-  const auto& components = Owner().Components();
   bool prune = false;
   auto offer = [&](Component* c) {
     if (c->IsDestroyed() || !c->Enabled()) return true;
@@ -374,8 +417,11 @@ bool Animator::OfferHook(HookPick& pick, Component::Hook hook, F&& call) {
   };
   for (size_t i = 0; i < pick.users.size(); ++i)
     if (!offer(pick.users[i])) return false;
-  for (size_t i = pick.listed; i < components.size(); ++i)
-    if (Component* c = components[i].get(); c != this && !offer(c)) return false;
+  // The list changes length only with its version: at the pick's version nothing follows the pick, and
+  // the list (a line of its own) stays unread.
+  if (Owner().ComponentsVersion() != pick.version)
+    for (size_t i = pick.listed; i < Owner().Components().size(); ++i)
+      if (Component* c = Owner().Components()[i].get(); c != this && !offer(c)) return false;
   if (prune) PruneHookUsers(pick, hook);
   return true;
 }

@@ -32,11 +32,11 @@ void Animator::PrepareSlot(int layer, Slot& slot) {
       const AnimationClip* clip = tree.Children()[i].clip.get();
       const float w = slot.weights[i];
       length += w * (clip ? clip->Length() : 1.0f);
-      if (w > best) best = w, slot.top_child = static_cast<int>(i);
+      if (w > best) best = w, slot.top_child = static_cast<std::int16_t>(i);
       if (clip && clip->Loop()) slot.loop = true;
     }
     slot.length = std::max(0.001f, length);
-    slot.child_count = n;
+    slot.child_count = static_cast<std::uint8_t>(n);
   } else if (st.motion.clip) {
     slot.weights[0] = 1.0f;
     slot.length = st.motion.clip->Length();
@@ -70,7 +70,7 @@ void Animator::StepLayer(int layer, float dt) {
     StartLayer(layer);
     if (Halted()) return;
   }
-  if (l.request.kind != RequestKind::None) {
+  if (l.request_kind != RequestKind::None) {
     ApplyRequest(layer);
     if (Halted()) return;
   }
@@ -120,8 +120,10 @@ void Animator::StartLayer(int layer) {
 void Animator::ApplyRequest(int layer) {
   LayerRuntime& l = layers_[static_cast<size_t>(layer)];
   const Request r = l.request;
+  const RequestKind kind = l.request_kind;
   l.request = Request{};
-  if (r.kind == RequestKind::Fade) {
+  l.request_kind = RequestKind::None;
+  if (kind == RequestKind::Fade) {
     TransitionSpec plan;
     plan.destination = r.state;
     plan.keep_next = l.in_transition && NextWeight(l) > 0.5f;
@@ -368,6 +370,7 @@ void Animator::EvaluateTransitions(int layer) {
 
 void Animator::CallEnter(int layer, Slot& slot) {
   slot.open = true;
+  if (!has_behaviours_) return;  // most figures have none: their state tables stay unread
   const size_t g = static_cast<size_t>(controller_->LayerStateOffset(layer) + slot.state);
   if (g + 1 >= behaviour_begin_.size() || behaviour_begin_[g] == behaviour_begin_[g + 1]) return;
   const AnimatorStateInfo info = Info(layer, slot);
@@ -377,6 +380,7 @@ void Animator::CallEnter(int layer, Slot& slot) {
 
 void Animator::CallExit(int layer, Slot& slot) {
   slot.open = false;
+  if (!has_behaviours_) return;
   const size_t g = static_cast<size_t>(controller_->LayerStateOffset(layer) + slot.state);
   if (g + 1 >= behaviour_begin_.size() || behaviour_begin_[g] == behaviour_begin_[g + 1]) return;
   const AnimatorStateInfo info = Info(layer, slot);
@@ -385,6 +389,7 @@ void Animator::CallExit(int layer, Slot& slot) {
 }
 
 void Animator::CallUpdate(int layer, const Slot& slot) {
+  if (!has_behaviours_) return;
   const size_t g = static_cast<size_t>(controller_->LayerStateOffset(layer) + slot.state);
   if (g + 1 >= behaviour_begin_.size() || behaviour_begin_[g] == behaviour_begin_[g + 1]) return;
   const AnimatorStateInfo info = Info(layer, slot);
@@ -393,7 +398,7 @@ void Animator::CallUpdate(int layer, const Slot& slot) {
 }
 
 void Animator::CallMoves() {
-  if (behaviours_.empty()) return;  // most figures have none: their state tables stay unread
+  if (!has_behaviours_) return;  // most figures have none: their state tables stay unread
   for (size_t li = 0; li < layers_.size(); ++li) {
     const int layer = static_cast<int>(li);
     const LayerRuntime& l = layers_[li];

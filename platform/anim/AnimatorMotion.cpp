@@ -126,13 +126,14 @@ void Animator::BindBones() {
   bones_astray_ = true;  // checked at the first pose
   const std::vector<std::string>& names = controller_->BoneNames();
   bones_.assign(names.size(), BoneBinding{});
+  bone_objects_.assign(names.size(), Ref<GameObject>());
   for (size_t i = 0; i < names.size(); ++i) {
     Transform* t = FindBone(names[i]);
     if (!t) {
       Report("bone:" + names[i], Who() + ": no bone \"" + names[i] + "\" under the object");
       continue;
     }
-    bones_[i].object = t->Owner().GetRef();
+    bone_objects_[i] = t->Owner().GetRef();
     bones_[i].transform = t;
     bones_[i].rest_position = t->LocalPosition();
     bones_[i].rest_rotation = t->LocalRotation();
@@ -142,15 +143,15 @@ void Animator::BindBones() {
 
 int Animator::DriveBone(Transform& t) {
   for (size_t i = 0; i < bones_.size(); ++i)
-    if (bones_[i].found && bones_[i].object.Get() == &t.Owner()) return static_cast<int>(i);
+    if (bones_[i].found && bone_objects_[i].Get() == &t.Owner()) return static_cast<int>(i);
   BoneBinding b;
-  b.object = t.Owner().GetRef();
   b.transform = &t;
   bones_astray_ = true;  // checked at the next pose
   b.rest_position = t.LocalPosition();
   b.rest_rotation = t.LocalRotation();
   b.found = true;
   bones_.push_back(b);
+  bone_objects_.push_back(t.Owner().GetRef());
   return static_cast<int>(bones_.size() - 1);
 }
 
@@ -243,8 +244,9 @@ void Animator::PoseBones() {
   const Transform& root = GetTransform();
   if (root.SubtreeShapeStamp() != bones_shape_ || bones_astray_) {
     bones_astray_ = false;
-    for (BoneBinding& b : bones_) {
-      GameObject* o = b.found ? b.object.Get() : nullptr;
+    for (size_t i = 0; i < bones_.size(); ++i) {
+      BoneBinding& b = bones_[i];
+      GameObject* o = b.found ? bone_objects_[i].Get() : nullptr;
       b.transform = o ? &o->GetTransform() : nullptr;
       if (b.transform && !b.transform->IsChildOf(root)) bones_astray_ = true;
     }
