@@ -25,27 +25,76 @@ bool HasListener(const GameObject* object) {
 
 }  // namespace
 
-bool ContactTracker::Listens(GameObject* object, size_t& components, bool& listens) {
+bool ContactTracker::Listens(GameObject* object, std::uint64_t& version, std::uint32_t& components, bool& listens) {
   if (!object) return false;
+  // The list changes length only with its version: at the same version its length (a line of its own) is
+  // the one counted before.
+  if (object->ComponentsVersion() == version) return listens;
+  version = object->ComponentsVersion();
   const size_t count = object->Components().size();
   if (count != components) {
-    components = count;
+    components = static_cast<std::uint32_t>(count);
     listens = HasListener(object);
   }
   return listens;
 }
 
-void ContactTracker::Capture(Side& side, Collider* collider, const Actor& actor) {
+void ContactTracker::Capture(Side& side, SideRefs& refs, Collider* collider, const Actor& actor) {
   side = Side{};
+  refs = SideRefs{};
   side.raw = collider;
-  side.collider = collider->RefTo(collider);
-  side.own = collider->Owner().GetRef();
+  side.collider_life = collider->Life().get();
+  refs.collider = collider->RefTo(collider);
+  side.own_raw = &collider->Owner();
+  refs.own = collider->Owner().GetRef();
   if (actor.body) {
-    side.body = actor.body->RefTo(actor.body);
-    side.report = actor.body->Owner().GetRef();
+    side.body_life = actor.body->Life().get();
+    refs.body = actor.body->RefTo(actor.body);
+    side.report_raw = &actor.body->Owner();
+    refs.report = actor.body->Owner().GetRef();
   } else {
-    side.report = side.own;
+    side.report_raw = side.own_raw;
+    refs.report = refs.own;
   }
+}
+
+// Whether the manifold's live volume and body are the ones captured: then the captured volume, body and
+// objects are alive now, and stay in memory for the rest of the step (the engine frees what was destroyed
+// only between frames), so the step reads them directly instead of testing the handles.
+bool ContactTracker::Matches(const Side& side, const Collider* collider, const Actor& actor) {
+  if (collider->Life().get() != side.collider_life) return false;  // destroyed, or another at its address
+  if (!actor.body) return side.body_life == nullptr;
+  return actor.body->Life().get() == side.body_life;
+}
+
+ContactTracker::SideView ContactTracker::View(const Side& side, const SideRefs& refs, std::int64_t step) {
+  SideView view;
+  if (side.matched == step) {
+    view.collider = side.raw->IsDestroyed() ? nullptr : side.raw;
+    view.report = side.report_raw->IsDestroyed() ? nullptr : side.report_raw;
+    view.own = side.own_raw->IsDestroyed() ? nullptr : side.own_raw;
+  } else {
+    view.collider = refs.collider.Get();
+    view.report = refs.report.Get();
+    view.own = refs.own.Get();
+  }
+  return view;
+}
+
+ContactTracker::Pair* ContactTracker::Find(const Key& key, bool& inserted) {
+  inserted = false;
+  if (cursor_ < previous_.size()) {
+    Pair* guess = previous_[cursor_];
+    if (guess->key == key) {
+      ++cursor_;
+      return guess;
+    }
+  }
+  auto [it, added] = pairs_.try_emplace(key);
+  inserted = added;
+  Pair* pair = &it->second;
+  if (!added && pair->seen == previous_step_) cursor_ = pair->listed + 1;
+  return pair;
 }
 
 ContactTracker::Pair* ContactTracker::Touch(Collider* c0, const Actor& a0, Collider* c1, const Actor& a1,
@@ -53,22 +102,38 @@ ContactTracker::Pair* ContactTracker::Touch(Collider* c0, const Actor& a0, Colli
   const bool trigger = c0->IsTrigger() || c1->IsTrigger();
   const bool swap = c1 < c0;
   Key key{swap ? c1 : c0, swap ? c0 : c1, trigger};
-  auto [it, inserted] = pairs_.try_emplace(key);
-  Pair& pair = it->second;
+  bool inserted = false;
+  Pair& pair = *Find(key, inserted);
   // A record whose volume was destroyed may share its address with a new volume: start it afresh.
   // Sides keep Bullet's pair order (not address order), so callbacks run in the same order every run.
-  if (inserted || !pair.a.collider || !pair.b.collider) {
+  // (Nothing is destroyed while the manifolds are read: a record found once in this step holds.)
+  bool restart = inserted;
+  if (!inserted && pair.seen != step) {
+    const bool a_is_0 = pair.a.raw == c0;
+    const bool a_ok = Matches(pair.a, a_is_0 ? c0 : c1, a_is_0 ? a0 : a1);
+    const bool b_ok = Matches(pair.b, a_is_0 ? c1 : c0, a_is_0 ? a1 : a0);
+    if (a_ok) pair.a.matched = step;
+    if (b_ok) pair.b.matched = step;
+    restart = (!a_ok && !pair.a_refs.collider) || (!b_ok && !pair.b_refs.collider);
+  }
+  if (restart) {
     pair.key = key;
-    Capture(pair.a, c0, a0);
-    Capture(pair.b, c1, a1);
+    Capture(pair.a, pair.a_refs, c0, a0);
+    Capture(pair.b, pair.b_refs, c1, a1);
+    pair.a.matched = pair.b.matched = step;
     pair.entered = step;
   }
   if (pair.seen != step) {
     pair.seen = step;
     pair.quiet = quiet;
     pair.points.clear();
-    pair.wants_points = !trigger && (Listens(pair.a.report.Get(), pair.a.report_components, pair.a.report_listens) ||
-                                     Listens(pair.b.report.Get(), pair.b.report_components, pair.b.report_listens));
+    pair.wants_points =
+        !trigger &&
+        (Listens(View(pair.a, pair.a_refs, step).report, pair.a.report_version, pair.a.report_components,
+                 pair.a.report_listens) ||
+         Listens(View(pair.b, pair.b_refs, step).report, pair.b.report_version, pair.b.report_components,
+                 pair.b.report_listens));
+    pair.listed = static_cast<std::uint32_t>(current_.size());
     current_.push_back(&pair);
   } else {
     pair.quiet = pair.quiet && quiet;
@@ -79,6 +144,9 @@ ContactTracker::Pair* ContactTracker::Touch(Collider* c0, const Actor& a0, Colli
 void ContactTracker::Collect(btCollisionDispatcher& dispatcher, std::int64_t step) {
   previous_.swap(current_);
   current_.clear();
+  cursor_ = 0;
+  previous_step_ = step_;
+  step_ = step;
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -116,8 +184,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, std::int64_t ste
 }
 
 void ContactTracker::BuildCollision(const Pair& pair, bool side_a, Phase phase) {
-  const Side& self = side_a ? pair.a : pair.b;
-  const Side& other = side_a ? pair.b : pair.a;
+  const SideRefs& self = side_a ? pair.a_refs : pair.b_refs;
+  const SideRefs& other = side_a ? pair.b_refs : pair.a_refs;
   Collision& c = scratch_;
   c.collider = other.collider.Get();
   c.rigidbody = other.body.Get();
@@ -135,14 +203,15 @@ void ContactTracker::BuildCollision(const Pair& pair, bool side_a, Phase phase) 
   }
 }
 
-void ContactTracker::SendSide(Engine& engine, Pair& pair, bool side_a, Phase phase) {
+void ContactTracker::SendSide(Engine& engine, Pair& pair, bool side_a, Phase phase, std::int64_t step) {
   Side& self = side_a ? pair.a : pair.b;
-  const Side& other = side_a ? pair.b : pair.a;
-  Collider* other_collider = other.collider.Get();
-  if (!other_collider || !self.collider) return;
+  const SideRefs& self_refs = side_a ? pair.a_refs : pair.b_refs;
+  const SideView me = View(self, self_refs, step);
+  Collider* other_collider = side_a ? View(pair.b, pair.b_refs, step).collider : View(pair.a, pair.a_refs, step).collider;
+  if (!other_collider || !me.collider) return;
   if (pair.key.trigger) {
-    auto call = [&](GameObject* object, size_t& components, bool& listens) {
-      if (!Listens(object, components, listens)) return;
+    auto call = [&](GameObject* object, std::uint64_t& version, std::uint32_t& components, bool& listens) {
+      if (!Listens(object, version, components, listens)) return;
       switch (phase) {
         case Phase::Enter:
           engine.SendToComponents(*object, "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*other_collider); });
@@ -155,15 +224,16 @@ void ContactTracker::SendSide(Engine& engine, Pair& pair, bool side_a, Phase pha
           break;
       }
     };
-    GameObject* report = self.report.Get();
-    GameObject* own = self.own.Get();
-    call(report, self.report_components, self.report_listens);
+    GameObject* report = me.report;
+    GameObject* own = me.own;
+    call(report, self.report_version, self.report_components, self.report_listens);
     // A trigger on a body's child also tells its own object (where a sensor component usually sits).
-    if (own != report && self.collider) call(own, self.own_components, self.own_listens);
+    if (own != report && View(self, self_refs, step).collider)
+      call(own, self.own_version, self.own_components, self.own_listens);
     return;
   }
-  GameObject* report = self.report.Get();
-  if (!Listens(report, self.report_components, self.report_listens)) return;
+  GameObject* report = me.report;
+  if (!Listens(report, self.report_version, self.report_components, self.report_listens)) return;
   BuildCollision(pair, side_a, phase);
   switch (phase) {
     case Phase::Enter:
@@ -178,9 +248,9 @@ void ContactTracker::SendSide(Engine& engine, Pair& pair, bool side_a, Phase pha
   }
 }
 
-void ContactTracker::Send(Engine& engine, Pair& pair, Phase phase) {
-  SendSide(engine, pair, true, phase);
-  SendSide(engine, pair, false, phase);
+void ContactTracker::Send(Engine& engine, Pair& pair, Phase phase, std::int64_t step) {
+  SendSide(engine, pair, true, phase, step);
+  SendSide(engine, pair, false, phase, step);
 }
 
 void ContactTracker::Deliver(Engine& engine, std::int64_t step) {
@@ -189,14 +259,14 @@ void ContactTracker::Deliver(Engine& engine, std::int64_t step) {
   for (Pair* pair : previous_) {
     if (pair->seen == step) continue;
     ended_.push_back(pair->key);
-    Send(engine, *pair, Phase::Exit);
+    Send(engine, *pair, Phase::Exit, step);
   }
   for (const Key& key : ended_) pairs_.erase(key);
   for (Pair* pair : current_) {
     if (pair->entered == step)
-      Send(engine, *pair, Phase::Enter);
+      Send(engine, *pair, Phase::Enter, step);
     else if (!pair->quiet)
-      Send(engine, *pair, Phase::Stay);
+      Send(engine, *pair, Phase::Stay, step);
   }
 }
 
@@ -204,6 +274,7 @@ void ContactTracker::Clear() {
   pairs_.clear();
   current_.clear();
   previous_.clear();
+  cursor_ = 0;
 }
 
 }  // namespace mc::physics_detail
