@@ -93,11 +93,12 @@ void Animator::Bind() {
   // Bones go back to their rest pose before the new binding captures it again.
   for (size_t i = 0; i < bones_.size(); ++i)
     if (GameObject* o = bone_objects_[i].Get(); o && bones_[i].found) {
-      o->GetTransform().SetLocalPosition(bones_[i].rest_position);
-      o->GetTransform().SetLocalRotation(bones_[i].rest_rotation);
+      o->GetTransform().SetLocalPosition((*bone_rest_)[i].position);
+      o->GetTransform().SetLocalRotation((*bone_rest_)[i].rotation);
     }
   bones_.clear();
   bone_objects_.clear();
+  bone_rest_.reset();
   bones_bound_ = false;
   pose_skipped_ = false;
   params_.clear();

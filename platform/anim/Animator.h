@@ -267,13 +267,20 @@ class alignas(64) Animator : public Component {
     std::array<T, N> inline_{};
     std::vector<T> heap_;
   };
-  // What posing reads per bone; the bone's handle is in bone_objects_ (read when the subtree changes shape).
+  // What posing reads per bone; the bone's handle is in bone_objects_ (read when the subtree changes shape)
+  // and its rest pose in bone_rest_.
   struct BoneBinding {
     Transform* transform = nullptr;  // the bone's, while bones_shape_ holds; null when not found or gone
-    Vec3 rest_position{0.0f};
-    Quat rest_rotation{1, 0, 0, 0};
     bool found = false;
   };
+  struct BoneRest {
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
+  };
+  using BoneRestTable = std::vector<BoneRest>;
+  // Figures built from one template have the same rest poses: they share one table (kept in the cache by
+  // all of them) instead of reading a copy each.
+  static std::shared_ptr<const BoneRestTable> ShareRest(BoneRestTable table);
   // The object's components that may still use a hook (their base version of it not yet called: a
   // component found not using it never does again), in list order, picked at a version of the list. A
   // stage offers its hook to these instead of reading every component of the object.
@@ -391,6 +398,7 @@ class alignas(64) Animator : public Component {
   std::uint64_t bones_shape_ = 0;
   std::vector<BoneBinding> bones_;  // controller bones first, then bones only IK drives
   std::vector<Ref<GameObject>> bone_objects_;  // beside bones_
+  std::shared_ptr<const BoneRestTable> bone_rest_;  // beside bones_, never changed once shared
   std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours_;
   std::vector<std::uint32_t> behaviour_begin_;  // per global state, plus one past the end
   HookPick ik_pick_;

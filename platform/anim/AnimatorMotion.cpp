@@ -1,4 +1,6 @@
 // Animator: root motion from the base layer's clips, and bone poses from the clips' bone tracks.
+#include <cstring>
+
 #include "platform/anim/Animator.h"
 #include "platform/runtime/Engine.h"
 
@@ -121,12 +123,26 @@ const std::string& Animator::BoneName(HumanBone bone) const {
   return bone == HumanBone::Count ? none : bone_names_[static_cast<size_t>(bone)];
 }
 
+std::shared_ptr<const Animator::BoneRestTable> Animator::ShareRest(BoneRestTable table) {
+  // Per thread, as the pose scratch; the tables are only ever read once made.
+  thread_local std::vector<std::shared_ptr<const BoneRestTable>> shared;
+  constexpr size_t kMaxShared = 256;
+  for (const auto& known : shared)
+    if (known->size() == table.size() &&
+        (table.empty() || std::memcmp(known->data(), table.data(), table.size() * sizeof(BoneRest)) == 0))
+      return known;
+  auto made = std::make_shared<const BoneRestTable>(std::move(table));
+  if (shared.size() < kMaxShared) shared.push_back(made);
+  return made;
+}
+
 void Animator::BindBones() {
   bones_bound_ = true;
   bones_astray_ = true;  // checked at the first pose
   const std::vector<std::string>& names = controller_->BoneNames();
   bones_.assign(names.size(), BoneBinding{});
   bone_objects_.assign(names.size(), Ref<GameObject>());
+  BoneRestTable rest(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     Transform* t = FindBone(names[i]);
     if (!t) {
@@ -135,10 +151,11 @@ void Animator::BindBones() {
     }
     bone_objects_[i] = t->Owner().GetRef();
     bones_[i].transform = t;
-    bones_[i].rest_position = t->LocalPosition();
-    bones_[i].rest_rotation = t->LocalRotation();
+    rest[i].position = t->LocalPosition();
+    rest[i].rotation = t->LocalRotation();
     bones_[i].found = true;
   }
+  bone_rest_ = ShareRest(std::move(rest));
 }
 
 int Animator::DriveBone(Transform& t) {
@@ -147,11 +164,12 @@ int Animator::DriveBone(Transform& t) {
   BoneBinding b;
   b.transform = &t;
   bones_astray_ = true;  // checked at the next pose
-  b.rest_position = t.LocalPosition();
-  b.rest_rotation = t.LocalRotation();
   b.found = true;
   bones_.push_back(b);
   bone_objects_.push_back(t.Owner().GetRef());
+  BoneRestTable rest = bone_rest_ ? *bone_rest_ : BoneRestTable();
+  rest.push_back(BoneRest{t.LocalPosition(), t.LocalRotation()});
+  bone_rest_ = ShareRest(std::move(rest));
   return static_cast<int>(bones_.size() - 1);
 }
 
@@ -160,6 +178,7 @@ void Animator::PoseSlot(int layer, const Slot& slot, float weight) {
   const AnimatorState& st = controller_->Layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(slot.state)];
   const AnimatorController::StateBinding& binding = controller_->Binding(layer, slot.state);
   const size_t bone_count = bones_.size();
+  const BoneRest* rest = bone_rest_->data();
   AnimatorPoseScratch& work = AnimatorPoseWork();
   for (size_t c = 0; c < slot.child_count && c < binding.track_bones.size(); ++c) {
     const float w = weight * slot.weights[c];
@@ -173,12 +192,12 @@ void Animator::PoseSlot(int layer, const Slot& slot, float weight) {
       if (bi >= bone_count || !bones_[bi].found) continue;
       const BoneTrack& track = tracks[k];
       if (track.has_position) {
-        work.layer_position[bi] += track.PositionAt(t, bones_[bi].rest_position) * w;
+        work.layer_position[bi] += track.PositionAt(t, rest[bi].position) * w;
         work.layer_position_weight[bi] += w;
       }
       if (track.has_rotation) {
         Quat q = track.RotationAt(t);
-        if (glm::dot(q, bones_[bi].rest_rotation) < 0.0f) q = -q;
+        if (glm::dot(q, rest[bi].rotation) < 0.0f) q = -q;
         work.layer_rotation[bi] = work.layer_rotation[bi] + q * w;
         work.layer_rotation_weight[bi] += w;
       }
@@ -203,9 +222,10 @@ void Animator::PoseBones() {
   layer_rotation.resize(n);
   layer_position_weight.resize(n);
   layer_rotation_weight.resize(n);
+  const BoneRest* rest = bone_rest_->data();
   for (size_t i = 0; i < n; ++i) {
-    pose_position[i] = bones_[i].rest_position;
-    pose_rotation[i] = bones_[i].rest_rotation;
+    pose_position[i] = rest[i].position;
+    pose_rotation[i] = rest[i].rotation;
   }
   for (size_t li = 0; li < layers_.size(); ++li) {
     const LayerRuntime& l = layers_[li];
