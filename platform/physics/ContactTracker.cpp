@@ -45,7 +45,6 @@ void ContactTracker::Capture(Side& side, SideRefs& refs, Collider* collider, con
   side.raw = collider;
   side.collider_life = collider->Life().get();
   refs.collider = collider->RefTo(collider);
-  side.own_raw = &collider->Owner();
   refs.own = collider->Owner().GetRef();
   if (actor.body) {
     side.body_life = actor.body->Life().get();
@@ -53,7 +52,7 @@ void ContactTracker::Capture(Side& side, SideRefs& refs, Collider* collider, con
     side.report_raw = &actor.body->Owner();
     refs.report = actor.body->Owner().GetRef();
   } else {
-    side.report_raw = side.own_raw;
+    side.report_raw = &collider->Owner();
     refs.report = refs.own;
   }
 }
@@ -72,7 +71,8 @@ ContactTracker::SideView ContactTracker::View(const Side& side, const SideRefs& 
   if (side.matched == step) {
     view.collider = side.raw->IsDestroyed() ? nullptr : side.raw;
     view.report = side.report_raw->IsDestroyed() ? nullptr : side.report_raw;
-    view.own = side.own_raw->IsDestroyed() ? nullptr : side.own_raw;
+    GameObject* own = &side.raw->Owner();
+    view.own = own->IsDestroyed() ? nullptr : own;
   } else {
     view.collider = refs.collider.Get();
     view.report = refs.report.Get();
@@ -90,10 +90,19 @@ ContactTracker::Pair* ContactTracker::Find(const Key& key, bool& inserted) {
       return guess;
     }
   }
-  auto [it, added] = pairs_.try_emplace(key);
+  auto [it, added] = pairs_.try_emplace(key, nullptr);
   inserted = added;
-  Pair* pair = &it->second;
-  if (!added && pair->seen == previous_step_) cursor_ = pair->listed + 1;
+  if (added) {
+    if (free_.empty()) {
+      it->second = &records_.emplace_back();
+    } else {
+      it->second = free_.back();
+      free_.pop_back();
+    }
+    return it->second;
+  }
+  Pair* pair = it->second;
+  if (pair->seen == previous_step_) cursor_ = pair->listed + 1;
   return pair;
 }
 
@@ -126,7 +135,7 @@ ContactTracker::Pair* ContactTracker::Touch(Collider* c0, const Actor& a0, Colli
   if (pair.seen != step) {
     pair.seen = step;
     pair.quiet = quiet;
-    pair.points.clear();
+    if (pair.wants_points) pair.points.clear();  // only such a pair has any
     pair.wants_points =
         !trigger &&
         (Listens(View(pair.a, pair.a_refs, step).report, pair.a.report_version, pair.a.report_components,
@@ -261,7 +270,12 @@ void ContactTracker::Deliver(Engine& engine, std::int64_t step) {
     ended_.push_back(pair->key);
     Send(engine, *pair, Phase::Exit, step);
   }
-  for (const Key& key : ended_) pairs_.erase(key);
+  for (const Key& key : ended_) {
+    auto it = pairs_.find(key);
+    *it->second = Pair{};  // lets go of its handles now, as the table's erase did
+    free_.push_back(it->second);
+    pairs_.erase(it);
+  }
   for (Pair* pair : current_) {
     if (pair->entered == step)
       Send(engine, *pair, Phase::Enter, step);
@@ -272,6 +286,8 @@ void ContactTracker::Deliver(Engine& engine, std::int64_t step) {
 
 void ContactTracker::Clear() {
   pairs_.clear();
+  free_.clear();
+  records_.clear();
   current_.clear();
   previous_.clear();
   cursor_ = 0;

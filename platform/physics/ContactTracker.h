@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -49,9 +50,8 @@ class ContactTracker {
   // step reads comes first; the handles (each a block of its own to test) are read only when the side
   // could not be matched with what the step's manifolds show.
   struct Side {
-    Collider* raw = nullptr;
+    Collider* raw = nullptr;           // its object is the volume's own
     GameObject* report_raw = nullptr;  // the body's object, or the volume's own when static
-    GameObject* own_raw = nullptr;     // the volume's own object
     // The captured volume's and body's life tokens (kept alive by the handles, so a newcomer at the same
     // address has another): the manifold's volume and body are the captured ones when these match.
     const int* collider_life = nullptr;
@@ -78,13 +78,15 @@ class ContactTracker {
     float separation;
     float impulse;
   };
-  struct Pair {
+  // A step reads the first three lines of a record; its points (only for collisions someone listens to)
+  // and handles follow.
+  struct alignas(64) Pair {
     Key key{};
     std::int64_t seen = -1;
     std::int64_t entered = -1;
     std::uint32_t listed = 0;   // its place in the list of the step it was last seen in
     bool quiet = false;         // both sides asleep or static: still touching, but no stay
-    bool wants_points = false;  // a collision someone listens to
+    bool wants_points = false;  // a collision someone listens to; points stay empty otherwise
     Side a, b;
     std::vector<RawPoint> points;
     SideRefs a_refs, b_refs;
@@ -107,7 +109,10 @@ class ContactTracker {
   void SendSide(Engine& engine, Pair& pair, bool side_a, Phase phase, std::int64_t step);
   void BuildCollision(const Pair& pair, bool side_a, Phase phase);
 
-  std::unordered_map<Key, Pair, KeyHash> pairs_;
+  // The records, in blocks that keep their addresses; the table finds a record by its volumes.
+  std::deque<Pair> records_;
+  std::vector<Pair*> free_;
+  std::unordered_map<Key, Pair*, KeyHash> pairs_;
   std::vector<Pair*> current_;
   std::vector<Pair*> previous_;
   // Where the previous step's list is expected to go on: the manifolds come in much the same order each

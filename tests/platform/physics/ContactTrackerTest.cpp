@@ -103,6 +103,38 @@ TEST_F(TriggerContacts, AThrowingHookDoesNotStopTheOthers) {
 }
 
 // Volumes on children of a body belong to it; triggers on a non-body object's children report to themselves.
+// Destroys the object it is given at once, from its first stay.
+class TriggerContactsDestroyer : public Component {
+ public:
+  explicit TriggerContactsDestroyer(GameObject*& target) : target_(target) {}
+  void OnTriggerStay(Collider& /*other*/) override {
+    if (!target_) return;
+    GameObject* doomed = target_;
+    target_ = nullptr;
+    GetEngine().DestroyImmediate(*doomed);
+  }
+
+ private:
+  GameObject*& target_;
+};
+
+TEST_F(TriggerContacts, AStayHookDestroyingTheOtherSideAtOnceSilencesItFromThen) {
+  MoveBallTo(Vec3(0.5f, 0, 0));
+  h.Step(2);
+  GameObject* doomed = ball;
+  zone->AddComponent<TriggerContactsDestroyer>(doomed);
+  journal.lines.clear();
+  h.Step();
+  // The zone logs its stay before the hook destroys the ball; the ball hears its stay only if its side came
+  // first, and nothing of the pair reaches anyone after the destruction.
+  const int zone_at = journal.IndexOf("Zone trigger-stay Ball");
+  ASSERT_GE(zone_at, 0);
+  EXPECT_EQ(journal.lines.size(), static_cast<size_t>(zone_at) + 1);
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_EQ(StepLines(), Lines{});
+  EXPECT_EQ(StepLines(), Lines{});
+}
+
 TEST(ChildVolumeContacts, ReachTheBodysObjectAndTheTriggersOwnObject) {
   Journal journal;
   PhysicsHarness h;
