@@ -243,8 +243,8 @@ class alignas(64) Animator : public Component {
     InlineList& operator=(const InlineList&) = delete;
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    T* data() { return size_ <= N ? inline_.data() : heap_.data(); }
-    const T* data() const { return size_ <= N ? inline_.data() : heap_.data(); }
+    T* data() { return size_ <= N ? inline_.data() : heap_.get(); }
+    const T* data() const { return size_ <= N ? inline_.data() : heap_.get(); }
     T& operator[](size_t i) { return data()[i]; }
     const T& operator[](size_t i) const { return data()[i]; }
     T* begin() { return data(); }
@@ -255,17 +255,17 @@ class alignas(64) Animator : public Component {
     // n elements of their default value.
     void Reset(size_t n) {
       size_ = static_cast<std::uint32_t>(n);
-      heap_.clear();
+      heap_.reset();
       if (n <= N)
         for (size_t i = 0; i < n; ++i) inline_[i] = T{};
       else
-        heap_.assign(n, T{});
+        heap_ = std::make_unique<T[]>(n);
     }
 
    private:
     std::uint32_t size_ = 0;
     std::array<T, N> inline_{};
-    std::vector<T> heap_;
+    std::unique_ptr<T[]> heap_;  // when more than N
   };
   // What posing reads per bone; the bone's handle is in bone_objects_ (read when the subtree changes shape)
   // and its rest pose in bone_rest_.
@@ -390,6 +390,7 @@ class alignas(64) Animator : public Component {
   Vec3 delta_position_{0.0f};
   Quat delta_rotation_{1, 0, 0, 0};
   HookPick root_motion_pick_;
+  HookPick ik_pick_;  // the first layer has the IK pass unless turned off
   InlineList<LayerRuntime, 1> layers_;
 
   // ---- read by some passes only ----
@@ -401,7 +402,6 @@ class alignas(64) Animator : public Component {
   std::shared_ptr<const BoneRestTable> bone_rest_;  // beside bones_, never changed once shared
   std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours_;
   std::vector<std::uint32_t> behaviour_begin_;  // per global state, plus one past the end
-  HookPick ik_pick_;
   std::array<IKGoalState, 4> goals_{};
   Vec3 look_at_position_{0.0f};
   LookAtWeights look_at_;
