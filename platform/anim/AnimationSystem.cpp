@@ -44,18 +44,16 @@ void AnimationSystem::Unregister(Animator& animator) {
 }
 
 void AnimationSystem::AnimationPass(float dt) {
+  // A destroyed animator stays listed (and skipped) until it is freed, so that it always finds its entries.
   if (has_dead_) {
-    std::erase_if(animators_, [](const Animator* a) { return !a || a->IsDestroyed(); });
+    std::erase(animators_, nullptr);
     has_dead_ = false;
   }
   // Animators created during the pass wait for the next one.
   const size_t count = animators_.size();
   for (size_t i = 0; i < count; ++i) {
     Animator* a = animators_[i];
-    if (a && !a->IsDestroyed())
-      a->Step(dt);
-    else
-      has_dead_ = true;
+    if (a && !a->IsDestroyed()) a->Step(dt);
   }
 }
 
@@ -70,12 +68,12 @@ void AnimationSystem::RenderPass() {
     for (const Camera* camera : render->Cameras()) views_.push_back({camera->GetFrustum(), camera->CullingMask()});
   bool dead = false;
   for (Animator* a : culling_) {
-    if (!a || a->IsDestroyed())
+    if (!a)
       dead = true;
-    else if (a->culling_mode_ != AnimatorCullingMode::AlwaysAnimate)
+    else if (!a->IsDestroyed() && a->culling_mode_ != AnimatorCullingMode::AlwaysAnimate)
       a->RefreshView(render, can_cull ? &views_ : nullptr);
   }
-  if (dead) std::erase_if(culling_, [](const Animator* a) { return !a || a->IsDestroyed(); });
+  if (dead) std::erase(culling_, nullptr);
 }
 
 }  // namespace mc

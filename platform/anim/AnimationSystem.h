@@ -40,7 +40,7 @@ class AnimationSystem : public EngineSystem {
  private:
   friend class Animator;
   // An animator's memory outlives its destruction until the engine frees it, and it leaves these lists
-  // then (~Animator): the pass tests each for destruction in the animator itself, not in a handle's
+  // only then (~Animator): the pass tests each for destruction in the animator itself, not in a handle's
   // block of its own (a cache miss per figure).
   void Unregister(Animator& animator);
 
