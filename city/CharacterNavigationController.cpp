@@ -19,10 +19,7 @@ void CharacterNavigationController::SetDestination(float x, float y, float z) {
 
 void CharacterNavigationController::MarkReached() {
   ReachedDestination = true;
-  if (Component* waiter = arrival_waiter_.Get()) {
-    arrival_waiter_.Reset();
-    waiter->ResumeHook(kHookUpdate);
-  }
+  arrival_waiter_.Wake();
 }
 
 void CharacterNavigationController::Brakes() {

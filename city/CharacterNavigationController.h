@@ -6,7 +6,6 @@
 
 #include "platform/math/Math.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Ref.h"
 
 namespace mc {
 
@@ -38,11 +37,11 @@ class CharacterNavigationController : public Component {
   float CurrentSpeed() const;
 
   // A navigator waiting for the arrival pauses its update hook; the arrival (whoever reports it) puts it back.
-  void WakeOnArrival(Component& waiter) { arrival_waiter_ = waiter.RefTo(&waiter); }
+  void WakeOnArrival(Component& waiter) { arrival_waiter_.Set(waiter); }
   void MarkReached();
 
  private:
-  Ref<Component> arrival_waiter_;
+  UpdateWaiter arrival_waiter_;
 };
 
 }  // namespace mc

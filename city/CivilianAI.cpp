@@ -48,10 +48,7 @@ void CivilianAI::SetDestination(float x, float y, float z) {
 
 void CivilianAI::MarkReached() {
   ReachedDestination = true;
-  if (Component* waiter = arrival_waiter_.Get()) {
-    arrival_waiter_.Reset();
-    waiter->ResumeHook(kHookUpdate);
-  }
+  arrival_waiter_.Wake();
 }
 
 void CivilianAI::OrderAgent() {

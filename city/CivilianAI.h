@@ -57,12 +57,12 @@ class CivilianAI : public Component {
   bool GetUpPending() const { return getup_pending_; }
 
   // A navigator waiting for the arrival pauses its update hook; the arrival (whoever reports it) puts it back.
-  void WakeOnArrival(Component& waiter) { arrival_waiter_ = waiter.RefTo(&waiter); }
+  void WakeOnArrival(Component& waiter) { arrival_waiter_.Set(waiter); }
   void MarkReached();
 
  private:
   bool IsDead() const;
-  Ref<Component> arrival_waiter_;
+  UpdateWaiter arrival_waiter_;
   // Found once, read every frame: a look-up by type tries every component of the walker.
   mutable Ref<CivilianHealth> health_;
   void OrderAgent();

@@ -36,12 +36,7 @@ void EnemyHealth::OnStart() {
   HealthWritten();
 }
 
-void EnemyHealth::HealthWritten() {
-  if (Component* watcher = health_watcher_.Get()) {
-    health_watcher_.Reset();
-    watcher->ResumeHook(kHookUpdate);
-  }
-}
+void EnemyHealth::HealthWritten() { health_watcher_.Wake(); }
 
 void EnemyHealth::DealDamage(int Damage) {
   Health -= static_cast<float>(Damage);

@@ -60,12 +60,12 @@ class EnemyHealth : public Component, public IHitable {
   void Reset();
 
   // A reader of the health that waits, its update hook paused, until the health is written again.
-  void WakeOnHealthChange(Component& watcher) { health_watcher_ = watcher.RefTo(&watcher); }
+  void WakeOnHealthChange(Component& watcher) { health_watcher_.Set(watcher); }
 
  private:
   void SpawnHitEffect(const Vec3& position);
   void HealthWritten();
-  Ref<Component> health_watcher_;
+  UpdateWaiter health_watcher_;
 };
 
 }  // namespace mc

@@ -141,6 +141,22 @@ Ref<T> RefOf(T& component) {
   return component.RefTo(&component);
 }
 
+// One component waiting, its update hook paused, for something another component reports (an arrival, a
+// health write): the reporter wakes it once and forgets it.
+class UpdateWaiter {
+ public:
+  void Set(Component& waiter) { waiter_ = RefOf(waiter); }
+  void Wake() {
+    if (Component* waiter = waiter_.Get()) {
+      waiter_.Reset();
+      waiter->ResumeHook(Component::kHookUpdate);
+    }
+  }
+
+ private:
+  Ref<Component> waiter_;
+};
+
 }  // namespace mc
 
 // Component::GetComponent needs the object; GameObject.h defines it.
